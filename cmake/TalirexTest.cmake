@@ -1,0 +1,13 @@
+# talirex_add_test(NAME name SOURCES ... LIBS ...)
+# Builds one Qt Test executable and registers it with CTest. Tests run
+# offscreen and never touch the machine's real settings file.
+function(talirex_add_test)
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE talirex_flags Qt6::Test ${T_LIBS})
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set_tests_properties(${T_NAME} PROPERTIES
+        TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALIREX_SETTINGS=${CMAKE_BINARY_DIR}/tests/${T_NAME}.settings.ini;TALIREX_SPOOL=${CMAKE_BINARY_DIR}/tests/spool")
+endfunction()
