@@ -1,0 +1,70 @@
+// Totals of the register's table lists: 500 open tables of 20 lines each.
+
+#include "core/tablefiles.h"
+#include "core/tablerecords.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class FiveHundredTables
+{
+public:
+    FiveHundredTables()
+    {
+        for (int table = 1; table <= 500; ++table) {
+            QByteArray bytes;
+            for (int line = 0; line < 20; ++line) {
+                ItemRecord r;
+                r.code = quint16(1 + line);
+                r.price = 35.5f + float(line);
+                r.count = 1 + line % 3;
+                r.writtenAt = 46368.75;
+                bytes += r.toBytes();
+            }
+            const QString path = tableFilePath(stoly(), QString::number(table), u".stl"_qs);
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+            paths.append(path);
+        }
+    }
+    QString stoly() const { return dir.path() + u'/'; }
+
+    QTemporaryDir dir;
+    QStringList paths;
+};
+
+FiveHundredTables &tables()
+{
+    static FiveHundredTables fixture;
+    return fixture;
+}
+
+void AccountTotalOf500Tables(benchmark::State &state)
+{
+    const QStringList &paths = tables().paths;
+    for (auto _ : state) {
+        double sum = 0;
+        for (const QString &path : paths)
+            sum += AccountTotal(path, false);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(AccountTotalOf500Tables)->Unit(benchmark::kMillisecond);
+
+void ListingOf500OpenTables(benchmark::State &state)
+{
+    const QString stoly = tables().stoly();
+    for (auto _ : state) {
+        TableLists lists = readTableLists(stoly);
+        benchmark::DoNotOptimize(lists);
+    }
+}
+BENCHMARK(ListingOf500OpenTables)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

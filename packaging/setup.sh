@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Set-up of the Talirex suite on Debian 12:
+#   setup.sh demo   install what is missing, build, prepare the demo workplace
+#   setup.sh test   install what is missing, build everything, run every test
+set -euo pipefail
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="${TALIREX_BUILD_DIR:-$top/build}"
+packages=(cmake ninja-build g++ ccache pkg-config
+          qt6-base-dev qt6-translations-l10n
+          fonts-dejavu-core fonts-liberation
+          libbenchmark-dev)
+
+install_missing() {
+    local missing=() p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_all() {
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$build"
+}
+
+case "${1:-}" in
+demo)
+    install_missing
+    build_all
+    workplace="${TALIREX_DEMO_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/talirex/demo}"
+    "$build/bin/talirex-data" demo "$workplace"
+    echo "The demo workplace is ready in $workplace."
+    echo "The shell is not part of the suite yet, so nothing is started."
+    ;;
+test)
+    install_missing
+    build_all
+    ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
+    ;;
+*)
+    echo "usage: $0 demo|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,232 @@
+#include "core/durablefile.h"
+#include "core/filewait.h"
+#include "core/sharedfile.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+Q_DECLARE_METATYPE(FileAccess)
+Q_DECLARE_METATYPE(FileSharing)
+
+namespace {
+
+constexpr FileAccess R = FileAccess::Read;
+constexpr FileAccess W = FileAccess::Write;
+constexpr FileAccess RW = FileAccess::ReadWrite;
+constexpr FileSharing None = FileSharing::OthersMayReadAndWrite;
+constexpr FileSharing OnlyRead = FileSharing::OthersMayOnlyRead;
+constexpr FileSharing OnlyWrite = FileSharing::OthersMayOnlyWrite;
+constexpr FileSharing Excl = FileSharing::Exclusive;
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+}
+
+// The child process: holds the file read-write, others may only read, until
+// its standard input closes.
+int holdFileInChild(const QString &path)
+{
+    SharedFile file(path);
+    if (file.open(RW, OnlyRead) != OpenOutcome::Opened)
+        return 2;
+    std::cout << "held" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    return 0;
+}
+
+} // namespace
+
+class TestSharedFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    void secondOpener_data()
+    {
+        QTest::addColumn<FileAccess>("firstAccess");
+        QTest::addColumn<FileSharing>("firstSharing");
+        QTest::addColumn<FileAccess>("secondAccess");
+        QTest::addColumn<FileSharing>("secondSharing");
+        QTest::addColumn<bool>("opens");
+        // The cases the table files, the journal and the closings meet.
+        QTest::newRow("held table, total for the list") << RW << OnlyRead << R << OnlyRead << false;
+        QTest::newRow("held table, second register") << RW << OnlyRead << RW << OnlyRead << false;
+        QTest::newRow("closing writes, unpaid total") << RW << OnlyWrite << R << OnlyRead << false;
+        QTest::newRow("payment reads, unpaid total") << R << Excl << R << OnlyRead << false;
+        QTest::newRow("two totals") << R << OnlyRead << R << OnlyRead << true;
+        QTest::newRow("two journal appenders") << RW << OnlyWrite << RW << OnlyWrite << false;
+        QTest::newRow("sales reader, appender") << R << OnlyRead << RW << OnlyWrite << false;
+        QTest::newRow("appender, sales reader") << RW << OnlyWrite << R << OnlyRead << false;
+        QTest::newRow("reader then writer, deny none") << R << None << RW << None << true;
+        QTest::newRow("writers that deny reading") << W << OnlyWrite << W << OnlyWrite << true;
+        QTest::newRow("reader denying read, writer denying write") << R << OnlyWrite << W << OnlyRead << true;
+        QTest::newRow("reader denying write, writer") << R << OnlyRead << W << None << false;
+        QTest::newRow("writer, reader denying write") << RW << None << R << OnlyRead << false;
+        QTest::newRow("writer, plain reader") << W << None << R << None << true;
+        QTest::newRow("exclusive, plain reader") << R << Excl << R << None << false;
+        QTest::newRow("plain reader, exclusive") << R << None << R << Excl << false;
+    }
+    void secondOpener()
+    {
+        QFETCH(FileAccess, firstAccess);
+        QFETCH(FileSharing, firstSharing);
+        QFETCH(FileAccess, secondAccess);
+        QFETCH(FileSharing, secondSharing);
+        QFETCH(bool, opens);
+        const QString file = path(u"pair.stl"_qs);
+        writeAll(file, "x");
+
+        SharedFile first(file), second(file);
+        QCOMPARE(first.open(firstAccess, firstSharing), OpenOutcome::Opened);
+        QCOMPARE(second.open(secondAccess, secondSharing),
+                 opens ? OpenOutcome::Opened : OpenOutcome::SharingViolation);
+        second.close();
+        first.close();
+        QCOMPARE(second.open(secondAccess, secondSharing), OpenOutcome::Opened);
+    }
+
+    void missingFileAndCreation()
+    {
+        SharedFile file(path(u"none.stc"_qs));
+        QCOMPARE(file.open(R, OnlyRead), OpenOutcome::NotFound);
+        QCOMPARE(file.open(RW, OnlyRead, FileCreation::OpenOrCreate), OpenOutcome::Opened);
+        QVERIFY(QFile::exists(path(u"none.stc"_qs)));
+    }
+
+    void refusedTruncationKeepsContent()
+    {
+        const QString file = path(u"keep.stl"_qs);
+        writeAll(file, "order lines");
+        SharedFile holder(file), intruder(file);
+        QCOMPARE(holder.open(RW, OnlyRead), OpenOutcome::Opened);
+        QCOMPARE(intruder.open(RW, Excl, FileCreation::CreateTruncate), OpenOutcome::SharingViolation);
+        QCOMPARE(readAll(file), QByteArray("order lines"));
+        holder.close();
+        QCOMPARE(intruder.open(RW, Excl, FileCreation::CreateTruncate), OpenOutcome::Opened);
+        QCOMPARE(intruder.device().size(), 0);
+    }
+
+    void renameAndDeleteRefusedWhileHeld()
+    {
+        const QString file = path(u"held.stl"_qs);
+        writeAll(file, "1");
+        SharedFile reader(file);
+        QCOMPARE(reader.open(R, None), OpenOutcome::Opened); // even the most lenient opener
+
+        QCOMPARE(removeSharedFile(file), OpenOutcome::SharingViolation);
+        QCOMPARE(renameSharedFile(file, path(u"renamed.stl"_qs)), OpenOutcome::SharingViolation);
+        QVERIFY(QFile::exists(file));
+
+        reader.close();
+        QCOMPARE(renameSharedFile(file, path(u"renamed.stl"_qs)), OpenOutcome::Opened);
+        QVERIFY(!QFile::exists(file));
+        writeAll(file, "2");
+        QCOMPARE(renameSharedFile(file, path(u"renamed.stl"_qs)), OpenOutcome::Failed); // never over a file
+        QCOMPARE(removeSharedFile(path(u"renamed.stl"_qs)), OpenOutcome::Opened);
+        QVERIFY(!QFile::exists(path(u"renamed.stl"_qs)));
+        QCOMPARE(removeSharedFile(path(u"renamed.stl"_qs)), OpenOutcome::NotFound);
+    }
+
+    void holderInAnotherProcess()
+    {
+        const QString file = path(u"other.stl"_qs);
+        writeAll(file, "1");
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {u"--hold"_qs, file});
+        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForReadyRead(10000));
+        QCOMPARE(child.readLine().trimmed(), QByteArray("held"));
+
+        SharedFile mine(file);
+        QCOMPARE(mine.open(R, OnlyRead), OpenOutcome::SharingViolation);
+        QCOMPARE(mine.open(R, None), OpenOutcome::Opened); // others may only read: reading is fine
+        mine.close();
+        QCOMPARE(removeSharedFile(file), OpenOutcome::SharingViolation);
+
+        child.closeWriteChannel();
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(mine.open(RW, OnlyRead), OpenOutcome::Opened);
+    }
+
+    void waitLoopOpensOnceReleased()
+    {
+        const QString file = path(u"zavreno.out"_qs);
+        SharedFile holder(file), waiter(file);
+        QCOMPARE(holder.open(R, OnlyRead, FileCreation::OpenOrCreate), OpenOutcome::Opened);
+        int attempts = 0;
+        const bool opened = waitForSharedFile(waiter, RW, OnlyWrite, [&] {
+            if (++attempts == 3)
+                holder.close();
+            return true;
+        });
+        QVERIFY(opened);
+        QCOMPARE(attempts, 3);
+        QVERIFY(waiter.isOpen());
+    }
+
+    void waitLoopGivesUpOnCancel()
+    {
+        const QString file = path(u"busy.out"_qs);
+        SharedFile holder(file), waiter(file);
+        QCOMPARE(holder.open(RW, Excl, FileCreation::OpenOrCreate), OpenOutcome::Opened);
+        int attempts = 0;
+        QVERIFY(!waitForSharedFile(waiter, RW, OnlyWrite, [&] { return ++attempts < 4; }));
+        QCOMPARE(attempts, 4);
+        QVERIFY(!waiter.isOpen());
+    }
+
+    void waitLoopCreatesMissingFile()
+    {
+        SharedFile journal(path(u"fresh.out"_qs));
+        QVERIFY(waitForSharedFile(journal, RW, OnlyWrite, [] { return false; }));
+        QVERIFY(QFile::exists(path(u"fresh.out"_qs)));
+    }
+
+    void durableRewriteKeepsPreviousInBackup()
+    {
+        const QString file = path(u"jidla.nrm"_qs);
+        const QString backup = path(u"jidla.bkp"_qs);
+        QVERIFY(writeFileDurably(file, "first", backup));
+        QVERIFY(!QFile::exists(backup)); // nothing to keep yet
+        QVERIFY(writeFileDurably(file, "second", backup));
+        QVERIFY(writeFileDurably(file, "third", backup));
+        QCOMPARE(readAll(file), QByteArray("third"));
+        QCOMPARE(readAll(backup), QByteArray("second"));
+        QCOMPARE(QDir(m_dir.path()).entryList({u"*.new*"_qs}, QDir::Files), QStringList());
+
+        QString error;
+        QVERIFY(!writeFileDurably(path(u"no/such/dir/x"_qs), "x", {}, &error));
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--hold")
+        return holdFileInChild(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestSharedFile test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_sharedfile.moc"

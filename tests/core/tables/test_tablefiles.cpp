@@ -1,0 +1,193 @@
+#include "core/sharedfile.h"
+#include "core/tablefiles.h"
+#include "core/tablerecords.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+ItemRecord item(quint16 code, float price, qint32 count, double at = 46368.75)
+{
+    ItemRecord r;
+    r.code = code;
+    r.price = price;
+    r.count = count;
+    r.writtenAt = at;
+    return r;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray itemsBytes(const QList<ItemRecord> &items)
+{
+    QByteArray bytes;
+    for (const ItemRecord &r : items)
+        bytes += r.toBytes();
+    return bytes;
+}
+
+} // namespace
+
+class TestTableFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString stoly() const { return m_dir.path() + u"/"; }
+
+private Q_SLOTS:
+    void itemRecordLayout()
+    {
+        const QByteArray bytes = item(7, 45.5f, 2, 2.25).toBytes();
+        const QByteArray expected = QByteArray::fromHex("0700 0000 00003642 02000000 000000000000 0240"
+                                                        "000000000000000000000000");
+        QCOMPARE(bytes.toHex(' '), expected.toHex(' '));
+
+        QByteArray dirty = bytes;
+        dirty[2] = '\x55'; // reserved bytes of older versions hold anything
+        dirty[25] = '\x77';
+        const ItemRecord read = ItemRecord::fromBytes(dirty.constData());
+        QCOMPARE(read.code, quint16(7));
+        QCOMPARE(read.price, 45.5f);
+        QCOMPARE(read.count, 2);
+        QCOMPARE(read.writtenAt, 2.25);
+    }
+
+    void accountHeaderLayout()
+    {
+        AccountRecord account;
+        account.header.tableName = u"12"_qs;
+        account.header.receiptNumber = 5;
+        account.header.closedAt = 2.25;
+        account.items = {item(7, 45.5f, 2), item(12, 89, 1)};
+        const QByteArray bytes = account.toBytes();
+        QCOMPARE(bytes.size(), 36 + 2 * 32);
+        QCOMPARE(bytes.left(36).toHex(' '),
+                 QByteArray::fromHex("3132202020 000000 05000000 00 00 0000 11 00000000000000"
+                                     "0000000000000240 0300 0000")
+                     .toHex(' '));
+
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const std::optional<AccountRecord> read = readAccountRecord(buffer);
+        QVERIFY(read);
+        QCOMPARE(read->header.tableName, u"12   "_qs);
+        QVERIFY(read->header.isNumbered());
+        QCOMPARE(read->header.lineCount, quint16(3));
+        QCOMPARE(read->items.size(), 2);
+        QCOMPARE(read->total(), 2 * 45.5 + 89);
+    }
+
+    void emptyAccountIsHeaderOnly()
+    {
+        AccountRecord empty;
+        empty.header.tableName = u"7"_qs;
+        const QByteArray bytes = empty.toBytes();
+        QCOMPARE(bytes.size(), 36);
+        QCOMPARE(AccountHeader::fromBytes(bytes.constData()).lineCount, quint16(1));
+        writeFile(stoly() + u"7    .stc", bytes);
+        QCOMPARE(AccountTotal(stoly() + u"7    .stc", true), 0.0);
+    }
+
+    void readersStopAtShortRecords()
+    {
+        const QByteArray two = itemsBytes({item(1, 10, 1), item(2, 20, 2)});
+        QBuffer cut;
+        cut.setData(two + QByteArray(31, '\x01'));
+        cut.open(QIODevice::ReadOnly);
+        const ItemRecordsRead items = readItemRecords(cut);
+        QCOMPARE(items.items.size(), 2);
+        QCOMPARE(items.damagedAt, 64);
+
+        AccountRecord account;
+        account.header.tableName = u"A1"_qs;
+        account.items = {item(1, 10, 1), item(2, 20, 2)};
+        QByteArray journal = account.toBytes() + account.toBytes();
+        journal.chop(10); // the second account's last item is cut
+        QBuffer buffer;
+        buffer.setData(journal);
+        buffer.open(QIODevice::ReadOnly);
+        const AccountRecordsRead accounts = readAccountRecords(buffer);
+        QCOMPARE(accounts.accounts.size(), 1);
+        QCOMPARE(accounts.damagedAt, 100);
+        QVERIFY(!accounts.reason.isEmpty());
+
+        // A header announcing 65535 lines reads what is there, no more.
+        AccountHeader lying;
+        lying.lineCount = 65535;
+        QBuffer single;
+        single.setData(lying.toBytes() + two);
+        single.open(QIODevice::ReadOnly);
+        QCOMPARE(readAccountRecord(single)->items.size(), 2);
+
+        QBuffer garbage;
+        garbage.setData(QByteArray(35, '\xff'));
+        garbage.open(QIODevice::ReadOnly);
+        QVERIFY(!readAccountRecord(garbage));
+    }
+
+    void accountTotals()
+    {
+        const QString open = tableFilePath(stoly(), u"12"_qs, u".stl"_qs);
+        QCOMPARE(open, stoly() + u"12   .stl");
+        writeFile(open, itemsBytes({item(7, 45.5f, 2), item(12, 0.1f, 3)}) + "short");
+        QCOMPARE(AccountTotal(open, false), 2 * 45.5 + 3 * double(0.1f));
+        QCOMPARE(AccountTotal(stoly() + u"missing.stl", false), 0.0);
+
+        // A table that a register holds shows 0.
+        SharedFile held(open);
+        QCOMPARE(held.open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead), OpenOutcome::Opened);
+        QCOMPARE(AccountTotal(open, false), 0.0);
+    }
+
+    void tableLists()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + u"/";
+        writeFile(path + u"2    .stl", itemsBytes({item(1, 10, 1)}));
+        writeFile(path + u"12   .stl", itemsBytes({item(1, 10, 3)}));
+        writeFile(path + u"1    .stl", QByteArray());
+        writeFile(path + u"b    .stl", itemsBytes({item(1, 5, 1)}));
+        writeFile(path + u"A    .stl", itemsBytes({item(1, 5, 2)}));
+        AccountRecord closed;
+        closed.header.tableName = u"5"_qs;
+        closed.items = {item(3, 100, 1)};
+        writeFile(path + u"5    .stc", closed.toBytes());
+        writeFile(path + u"notes.txt", "x");
+
+        SharedFile held(path + u"2    .stl");
+        QCOMPARE(held.open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead), OpenOutcome::Opened);
+
+        const TableLists lists = readTableLists(path);
+        QStringList captions, totals;
+        for (const TableListEntry &e : lists.openTables) {
+            captions << e.caption;
+            totals << e.totalText;
+        }
+        QCOMPARE(captions, QStringList({u"1    "_qs, u"12   "_qs, u"2    "_qs, u"A    "_qs, u"b    "_qs}));
+        QCOMPARE(totals, QStringList({u"0,00"_qs, u"30,00"_qs, u"0,00"_qs, u"10,00"_qs, u"5,00"_qs}));
+        QCOMPARE(lists.unpaidAccounts.size(), 1);
+        QCOMPARE(lists.unpaidAccounts[0].caption, u"5    "_qs);
+        QCOMPARE(lists.unpaidAccounts[0].totalText, u"100,00"_qs); // the header is not counted
+
+        // A directory path stored without its separator lists files whose
+        // names start with the last folder name, next to that folder.
+        QVERIFY(QDir(dir.path()).mkdir(u"Stoly"_qs));
+        writeFile(path + u"Stoly/3    .stl", itemsBytes({item(1, 2, 1)}));
+        writeFile(path + u"Stoly9    .stl", itemsBytes({item(1, 1, 1)}));
+        const QList<TableListEntry> prefixed = listTableFiles(path + u"Stoly", u".stl"_qs);
+        QCOMPARE(prefixed.size(), 1);
+        QCOMPARE(prefixed[0].caption, u"Stoly9    "_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableFiles)
+#include "test_tablefiles.moc"
