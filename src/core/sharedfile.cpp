@@ -164,7 +164,11 @@ OpenOutcome SharedFile::open(FileAccess access, FileSharing sharing, FileCreatio
     if (raw.outcome != OpenOutcome::Opened)
         return raw.outcome;
     m_file = std::make_unique<QFile>();
-    if (!m_file->open(raw.fd, qtMode(access), QFileDevice::AutoCloseHandle)) {
+    // Writers go unbuffered: a write either reaches the file at once or
+    // fails at once, never later at close.
+    const QIODevice::OpenMode mode =
+        access == FileAccess::Read ? qtMode(access) : qtMode(access) | QIODevice::Unbuffered;
+    if (!m_file->open(raw.fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(raw.fd);
         m_errorText = m_file->errorString();
         m_file.reset();

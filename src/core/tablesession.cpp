@@ -1,0 +1,107 @@
+#include "core/tablesession.h"
+
+#include "core/tablefiles.h"
+#include "core/textroutines.h"
+
+#include <QFileInfo>
+
+TableSession::TableSession(QString stolyPath)
+    : m_stolyPath(std::move(stolyPath))
+{
+}
+
+bool TableSession::isUsableTableName(const QString &name)
+{
+    // Letters, digits and the padding; anything else could leave the folder.
+    if (TrimTrailingSpaces(name).isEmpty() || name.size() > 5)
+        return false;
+    for (QChar c : name)
+        if (!c.isLetterOrNumber() && c != u' ')
+            return false;
+    return true;
+}
+
+QString TableSession::pathFor(const QString &tableName, const char16_t *extension) const
+{
+    return tableFilePath(m_stolyPath, tableName, QString::fromUtf16(extension));
+}
+
+QString TableSession::filePath() const
+{
+    return pathFor(m_tableName, TableFile::OpenExt);
+}
+
+bool TableSession::LoadTableFile(const QString &tableName)
+{
+    release();
+    if (!isUsableTableName(tableName))
+        return false;
+    m_tableName = paddedTableName(tableName);
+    auto file = std::make_unique<SharedFile>(filePath());
+    if (file->open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead, FileCreation::OpenOrCreate)
+        != OpenOutcome::Opened)
+        return false;
+    m_file = std::move(file);
+    return true;
+}
+
+ItemRecordsRead TableSession::readItems()
+{
+    if (!isHeld() || !m_file->device().seek(0))
+        return {};
+    return readItemRecords(m_file->device());
+}
+
+bool TableSession::appendItem(const ItemRecord &record)
+{
+    if (!isHeld())
+        return false;
+    QFile &device = m_file->device();
+    // A short last record would shift every later line, so the file is
+    // cut back to whole records before the line is added.
+    const qint64 end = device.size() - device.size() % ItemRecord::Size;
+    if (end != device.size() && !device.resize(end))
+        return false;
+    const QByteArray bytes = record.toBytes();
+    if (!device.seek(end) || device.write(bytes) != bytes.size() || !m_file->flushToDisk()) {
+        device.resize(end);
+        return false;
+    }
+    return true;
+}
+
+void TableSession::release()
+{
+    if (m_file)
+        m_file->close();
+    m_file.reset();
+}
+
+void TableSession::leave()
+{
+    if (!isHeld()) {
+        release();
+        return;
+    }
+    const bool empty = m_file->device().size() == 0;
+    release();
+    if (empty)
+        removeSharedFile(filePath()); // refused if another opener slipped in
+}
+
+TableSession::RenameOutcome TableSession::renameTo(const QString &newName)
+{
+    release();
+    if (TrimTrailingSpaces(newName).trimmed().isEmpty() || !isUsableTableName(newName))
+        return RenameOutcome::Unchanged;
+    const QString target = paddedTableName(newName);
+    if (target == m_tableName)
+        return RenameOutcome::Unchanged;
+    if (QFileInfo::exists(pathFor(target, TableFile::OpenExt))
+        || QFileInfo::exists(pathFor(target, TableFile::ClosedExt)))
+        return RenameOutcome::NameTaken;
+    if (renameSharedFile(filePath(), pathFor(target, TableFile::OpenExt)) != OpenOutcome::Opened)
+        return RenameOutcome::MoveFailed;
+    m_tableName = target;
+    return RenameOutcome::Renamed;
+}
