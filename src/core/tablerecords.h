@@ -23,6 +23,7 @@ struct ItemRecord {
     QByteArray toBytes() const;
     static ItemRecord fromBytes(const char *bytes); // at least Size bytes
     double lineTotal() const { return double(count) * double(price); }
+    bool operator==(const ItemRecord &) const = default;
 };
 
 // The account header that starts every closed account, 36 bytes.
