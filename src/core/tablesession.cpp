@@ -70,6 +70,45 @@ bool TableSession::appendItem(const ItemRecord &record)
     return true;
 }
 
+std::optional<ItemRecord> TableSession::readItemAt(int line)
+{
+    if (!isHeld() || line < 1)
+        return std::nullopt;
+    QFile &device = m_file->device();
+    if (!device.seek(qint64(line - 1) * ItemRecord::Size))
+        return std::nullopt;
+    const QByteArray bytes = device.read(ItemRecord::Size);
+    if (bytes.size() < ItemRecord::Size)
+        return std::nullopt;
+    return ItemRecord::fromBytes(bytes.constData());
+}
+
+bool TableSession::writeItemAt(int line, const ItemRecord &record)
+{
+    if (!isHeld() || line < 1)
+        return false;
+    QFile &device = m_file->device();
+    const qint64 offset = qint64(line - 1) * ItemRecord::Size;
+    if (offset + ItemRecord::Size > device.size())
+        return false;
+    const QByteArray bytes = record.toBytes();
+    return device.seek(offset) && device.write(bytes) == bytes.size() && m_file->flushToDisk();
+}
+
+bool TableSession::removeItemAt(int line)
+{
+    if (!isHeld() || line < 1)
+        return false;
+    QFile &device = m_file->device();
+    const qint64 offset = qint64(line - 1) * ItemRecord::Size;
+    const qint64 wholeSize = device.size() - device.size() % ItemRecord::Size;
+    if (offset + ItemRecord::Size > wholeSize || !device.seek(offset + ItemRecord::Size))
+        return false;
+    const QByteArray following = device.read(wholeSize - offset - ItemRecord::Size);
+    return device.seek(offset) && device.write(following) == following.size()
+           && device.resize(wholeSize - ItemRecord::Size) && m_file->flushToDisk();
+}
+
 void TableSession::release()
 {
     if (m_file)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 // The open-table file of the table a register shows. The register holds it
 // for reading and writing while others may only read, so one table is
@@ -27,6 +28,12 @@ public:
     // Appends the record at the end of the file and syncs it. On failure
     // the file is left as it was and false returned ("Chyba zapisu").
     bool appendItem(const ItemRecord &record);
+
+    // In-place corrections of line n (1 = first). Each change is synced.
+    std::optional<ItemRecord> readItemAt(int line);
+    bool writeItemAt(int line, const ItemRecord &record);
+    // Removes the line and moves the following lines up to close the gap.
+    bool removeItemAt(int line);
 
     // Leaving the table: the file is released, and deleted when it holds no line.
     void leave();
