@@ -1,0 +1,58 @@
+// A waiter opens a table of 200 lines and confirms one more line: the table
+// file is taken, read whole, and the new line appended and synced to disk.
+
+#include "core/dishlookup.h"
+#include "core/orderentry.h"
+#include "core/tablesession.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+ItemRecord line(int i)
+{
+    ItemRecord r;
+    r.code = quint16(1 + i % 90);
+    r.price = 45.5f;
+    r.count = 1 + i % 3;
+    r.writtenAt = 46368.75;
+    return r;
+}
+
+void OpenTableOf200LinesAndConfirmOne(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString stoly = dir.path() + u'/';
+    NameValueList menu;
+    for (int code = 1; code <= 90; ++code)
+        menu.append(DishCodeText(code), MenuEntryValue(u"Jídlo "_qs + QString::number(code), 45.5f, code % 2, 2));
+    QByteArray table;
+    for (int i = 0; i < 200; ++i)
+        table += line(i).toBytes();
+    const QString path = stoly + u"12   .stl";
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(table);
+        file.close();
+        state.ResumeTiming();
+
+        TableSession session(stoly);
+        session.LoadTableFile(u"12"_qs);
+        QList<OrderLine> lines;
+        for (const ItemRecord &r : session.readItems().items)
+            lines.append(orderLineOf(r, menu));
+        benchmark::DoNotOptimize(ordersTotal(lines));
+        session.appendItem(line(200));
+        session.release();
+    }
+}
+BENCHMARK(OpenTableOf200LinesAndConfirmOne)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
