@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/namevaluelist.h"
+#include "core/recordsread.h"
+
 #include <QByteArray>
 #include <QChar>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -55,9 +59,23 @@ private:
 // read). False when the file cannot be opened or read; the list then keeps
 // what was read before the error. A truncated last record is dropped.
 bool LoadStaff(const QString &path, StaffList &list);
-// Writes the list through personal.new; the previous file becomes
-// personal.bkp. False when the file could not be written.
+// Writes the list crash-safely (at every moment personal.nrm is whole);
+// the previous file becomes personal.bkp. False when the file could not be
+// written or another program holds it; personal.nrm is then unchanged.
 bool SaveStaff(const StaffList &list, const QString &path);
+
+// The records of a staff file in file order, later duplicates included,
+// passwords unscrambled.
+RecordsRead<Personal> readStaffRecords(QIODevice &device);
+// One record as stored. Name and password are cut to 255 bytes and the
+// password is scrambled with the stored name; the birth number is cut or
+// padded with zero bytes to ten.
+QByteArray staffRecordBytes(const Personal &person);
+QByteArray staffFileBytes(const StaffList &list);
+
+// The entry's fields by the names "Jmeno", "RC", "Rights" (decimal text of
+// the set) and "Password" (plain).
+NameValueList SplitStaffEntry(const Personal &person);
 
 // "PTU " for rights 1 | 4 | 128: the letters of the set bits and a blank.
 QString RightsText(quint16 rights);

@@ -1,0 +1,78 @@
+#include "core/discountfile.h"
+
+#include "core/binaryfields.h"
+#include "core/cp1250.h"
+
+namespace {
+
+QByteArray countedString(FieldReader &r)
+{
+    return r.bytes(r.i32());
+}
+
+void writeCountedString(FieldWriter &w, const QString &text)
+{
+    const QByteArray bytes = toCp1250(text);
+    w.i32(qint32(bytes.size()));
+    w.bytes(bytes);
+}
+
+} // namespace
+
+std::optional<TSleva> readDiscountRecord(QIODevice &device)
+{
+    FieldReader r(device);
+    TSleva discount;
+    discount.description = fromCp1250(countedString(r));
+    discount.percent = r.u16();
+    discount.validFrom = r.f64();
+    discount.validTo = r.f64();
+    discount.passwordMark = fromCp1250(countedString(r));
+    if (!r.ok())
+        return std::nullopt;
+    return discount;
+}
+
+QByteArray discountRecordBytes(const TSleva &discount)
+{
+    FieldWriter w;
+    writeCountedString(w, discount.description);
+    w.u16(discount.percent);
+    w.f64(discount.validFrom);
+    w.f64(discount.validTo);
+    writeCountedString(w, discount.passwordMark);
+    return w.result();
+}
+
+RecordsRead<TSleva> readDiscountRecords(QIODevice &device)
+{
+    RecordsRead<TSleva> result;
+    while (!device.atEnd()) {
+        const qint64 offset = device.pos();
+        std::optional<TSleva> discount = readDiscountRecord(device);
+        if (!discount) {
+            result.markDamaged(offset, QStringLiteral("incomplete discount record"));
+            break;
+        }
+        result.records.append(std::move(*discount));
+    }
+    return result;
+}
+
+QByteArray discountListBytes(const QList<TSleva> &discounts)
+{
+    QByteArray bytes;
+    for (const TSleva &discount : discounts)
+        bytes += discountRecordBytes(discount);
+    return bytes;
+}
+
+RecordsRead<TSleva> ReadDiscounts(const QString &path)
+{
+    return readSharedFile(path, [](QIODevice &device) { return readDiscountRecords(device); });
+}
+
+FileWriteResult WriteDiscounts(const QString &path, const QList<TSleva> &discounts)
+{
+    return rewriteFile(path, discountListBytes(discounts));
+}

@@ -1,0 +1,67 @@
+#include "core/selectionfile.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+RecordsRead<QString> readBytes(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readSelection(buffer);
+}
+
+} // namespace
+
+class TestSelectionFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void savedInMarkingOrder()
+    {
+        const QString file = selectionPath(m_dir.path() + u'/', u"obedy"_qs);
+        QCOMPARE(QFileInfo(file).fileName(), u"obedy.szn"_qs);
+        QVERIFY(SaveSelection(file, {u"0005"_qs, u"0002"_qs}).ok());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("0005\r\n0002\r\n"));
+        QCOMPARE(LoadSelection(file).records, (QStringList{u"0005"_qs, u"0002"_qs}));
+
+        QVERIFY(SaveSelection(file, {}).ok()); // the whole content is replaced
+        QCOMPARE(QFileInfo(file).size(), 0);
+        QVERIFY(LoadSelection(m_dir.filePath(u"none.szn"_qs)).records.isEmpty());
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<qint64>("damagedAt");
+        QTest::newRow("empty") << QByteArray() << QStringList() << qint64(-1);
+        QTest::newRow("no last line end") << QByteArray("0012\r\n0013") << QStringList{u"0012"_qs, u"0013"_qs}
+                                          << qint64(-1);
+        QTest::newRow("LF only, empty lines") << QByteArray("0012\n\n0099\n") << QStringList{u"0012"_qs, u"0099"_qs}
+                                              << qint64(-1);
+        QTest::newRow("cut code") << QByteArray("0012\r\n00") << QStringList{u"0012"_qs} << qint64(6);
+        QTest::newRow("garbage line") << QByteArray("0001\r\n12a4\r\n0003\r\n") << QStringList{u"0001"_qs}
+                                      << qint64(6);
+        QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff", 4) << QStringList() << qint64(0);
+    }
+    void reading()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, codes);
+        QFETCH(qint64, damagedAt);
+        const RecordsRead<QString> read = readBytes(content);
+        QCOMPARE(read.records, codes);
+        QCOMPARE(read.damagedAt, damagedAt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSelectionFile)
+#include "test_selectionfile.moc"
