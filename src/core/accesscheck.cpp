@@ -1,0 +1,24 @@
+#include "core/accesscheck.h"
+
+#include "core/builtinuser.h"
+#include "core/stafffile.h"
+#include "core/workplacesettings.h"
+
+AccessResult VerifyAccess(const QString &code, const QString &password, quint16 required,
+                          const SettingsStore &store)
+{
+    if (isBuiltInUser(store, code, password))
+        return {true, BuiltInUser::Name, BuiltInUser::Rights};
+    if (code.isEmpty())
+        return {};
+
+    const StartupSettings settings = LoadStartupSettings(store);
+    StaffList staff;
+    // An unreadable staff file lets nobody but the built-in user in.
+    if (!LoadStaff(settings.filePath(DirectoryRole::Normy, QStringLiteral("personal.nrm")), staff))
+        return {};
+    const std::optional<Personal> person = staff.find(code.at(0));
+    if (!person || person->password != password || (person->rights & required) != required)
+        return {};
+    return {true, person->name, person->rights};
+}
