@@ -1,13 +1,17 @@
 // talirex-data: the suite's command-line data tool for support technicians
 // and scripts.
 
+#include "core/datafilecheck.h"
 #include "core/settingsstore.h"
+#include "core/sharedfile.h"
 #include "core/workplacesetup.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -23,12 +27,46 @@ QTextStream &err()
     return stream;
 }
 
-int usage()
+QString helpText()
 {
-    err() << "Použití / usage:\n"
-             "  talirex-data demo DIR    připraví ukázkové pracoviště v DIR\n"
-             "                           (prepares a demo workplace in DIR)\n";
+    return QStringLiteral(
+               "Použití / usage:\n"
+               "  talirex-data demo DIR\n"
+               "      připraví ukázkové pracoviště v DIR\n"
+               "      (prepares a demo workplace in DIR)\n"
+               "  talirex-data dump SOUBOR [--kind DRUH]\n"
+               "      vypíše záznamy souboru jako JSON, jeden objekt na řádek; druh se\n"
+               "      pozná podle jména souboru, --kind ho určí\n"
+               "      (prints the file's records as JSON, one object per line; the kind\n"
+               "      follows from the file name, --kind sets it)\n"
+               "  talirex-data verify DIR\n"
+               "      zkontroluje každý známý soubor pod DIR, jeden řádek na soubor\n"
+               "      (checks every known file under DIR, one line per file)\n"
+               "  talirex-data --help\n"
+               "\n"
+               "Druhy / kinds: %1\n"
+               "\n"
+               "Návratové kódy / exit codes:\n"
+               "  0  vše v pořádku (all whole)\n"
+               "  1  poškozený soubor (a file is damaged or unreadable)\n"
+               "  2  chybné použití (wrong usage)\n"
+               "  3  soubor nebo složku nelze číst (the file or folder cannot be read)\n")
+        .arg(dataFileKindOptions().join(u", "));
+}
+
+int usage(const QString &problem = {})
+{
+    if (!problem.isEmpty())
+        err() << problem << "\n";
+    err() << helpText();
+    err().flush();
     return 2;
+}
+
+void writeOut(const QByteArray &bytes)
+{
+    out().flush();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
 int demo(const QString &folder)
@@ -53,13 +91,86 @@ int demo(const QString &folder)
     return 0;
 }
 
+int dump(const QString &path, const QString &kindOption)
+{
+    std::optional<DataFileKind> kind;
+    if (kindOption.isEmpty()) {
+        kind = dataFileKindOfName(path);
+        if (!kind)
+            return usage(QStringLiteral("Neznámý druh souboru %1, zadejte --kind "
+                                        "(unknown kind of file, use --kind)")
+                             .arg(path));
+    } else {
+        kind = dataFileKindOfOption(kindOption);
+        if (!kind)
+            return usage(QStringLiteral("Neznámý druh / unknown kind: ") + kindOption);
+    }
+    SharedFile file(path);
+    if (!QFileInfo(path).isFile()
+        || file.open(FileAccess::Read, FileSharing::OthersMayReadAndWrite) != OpenOutcome::Opened) {
+        err() << "Soubor nelze číst / cannot read the file: " << path;
+        if (!file.errorText().isEmpty())
+            err() << " (" << file.errorText() << ")";
+        err() << "\n";
+        return 3;
+    }
+    const DataFileDump dumped = dumpDataFile(file.device(), *kind);
+    if (file.device().error() != QFileDevice::NoError) {
+        writeOut(dumped.jsonLines());
+        err() << "Chyba čtení / read error: " << file.device().errorString() << "\n";
+        return 3;
+    }
+    writeOut(dumped.jsonLines());
+    return dumped.isWhole() ? 0 : 1;
+}
+
+int verify(const QString &folder)
+{
+    bool readable = false;
+    const QList<DataFileCheck> checks = checkDataFolder(folder, &readable);
+    if (!readable) {
+        err() << "Složku nelze číst / cannot read the folder: " << folder << "\n";
+        return 3;
+    }
+    bool allWhole = true;
+    for (const DataFileCheck &check : checks) {
+        out() << check.path << '\t' << check.verdict() << '\n';
+        allWhole = allWhole && check.state == DataFileCheck::State::Whole;
+    }
+    out().flush();
+    return allWhole ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h" || args[0] == u"help")) {
+        out() << helpText();
+        return 0;
+    }
     if (args.size() == 2 && args[0] == u"demo")
         return demo(args[1]);
+    if (args.size() == 2 && args[0] == u"verify")
+        return verify(args[1]);
+    if (!args.isEmpty() && args[0] == u"dump") {
+        QString path;
+        QString kind;
+        for (qsizetype i = 1; i < args.size(); ++i) {
+            if (args[i] == u"--kind" && i + 1 < args.size())
+                kind = args[++i];
+            else if (args[i].startsWith(u"--kind="))
+                kind = args[i].mid(7);
+            else if (path.isEmpty() && !args[i].startsWith(u"--"))
+                path = args[i];
+            else
+                return usage(QStringLiteral("Nečekaný argument / unexpected argument: ") + args[i]);
+        }
+        if (path.isEmpty())
+            return usage();
+        return dump(path, kind);
+    }
     return usage();
 }

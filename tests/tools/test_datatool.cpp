@@ -1,0 +1,210 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The data tool run as scripts run it, on fixture files written from the
+// record layouts by fixtures/make_fixtures.py.
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const QStringList &arguments, const QString &workingDir = QString::fromUtf8(FIXTURE_DIR))
+{
+    QProcess tool;
+    tool.setWorkingDirectory(workingDir);
+    tool.start(QStringLiteral(TOOLS_BIN_DIR "/talirex-data"), arguments);
+    if (!tool.waitForFinished(60000))
+        return {};
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, tool.readAllStandardOutput(),
+            tool.readAllStandardError()};
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile f(QString::fromUtf8(FIXTURE_DIR "/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray lines(const QList<QByteArray> &list)
+{
+    QByteArray text;
+    for (const QByteArray &line : list)
+        text += line + '\n';
+    return text;
+}
+
+const QByteArray dish7 = R"({"code":7,"name":"Guláš","price":45,"group":1,"vat":2})";
+const QByteArray dish12 = R"({"code":12,"name":"","price":0.15,"group":0,"vat":0})";
+const QByteArray materialMA12 =
+    R"({"code":"MA12","letters":"MA","number":12,"name":"Mouka hladká","unit":1,"price":40.5,"vat":0})";
+const QByteArray materialMa5 =
+    R"({"code":"ma5","letters":"ma","number":5,"name":"Sůl \"jemná\"","unit":4,"price":0.1,"vat":1})";
+const QByteArray norm7 =
+    R"({"dish":7,"lines":[{"material":"MA1","qty":0.15},{"material":"SA1","qty":0.5}]})";
+const QByteArray norm12 = R"({"dish":12,"lines":[{"material":"MA12","qty":1}]})";
+const QByteArray normSA1 = R"({"material":"SA1","lines":[{"material":"MA1","qty":0.5}]})";
+const QByteArray staffA =
+    R"({"code":"A","name":"Jana Nováková","rc":"0000000000","rights":255,"rights_text":"PJTSVZMU "})";
+const QByteArray staffB = R"({"code":"B","name":"Petr","rc":"8001011234","rights":5,"rights_text":"PT "})";
+const QByteArray discount =
+    R"({"description":"Šťastná hodina","percent":10,"from":"14:00:00","to":"16:00:00","password":"Ne"})";
+const QByteArray item7 = R"({"code":7,"price":45,"count":2,"time":"2026-12-12T18:30:05"})";
+const QByteArray item12 = R"({"code":12,"price":32.5,"count":1,"time":"2026-12-12T18:41:00"})";
+const QByteArray account5 = R"({"table":"12   ","number":5,"numbered":true,"kind":0,"closed":"2026-12-12T20:01:00","items":[)"
+                            + item7 + "]}";
+const QByteArray account0 =
+    R"({"table":"3    ","number":0,"numbered":false,"kind":1,"closed":"2026-12-12T21:15:30","items":[]})";
+
+QByteArray damage(int offset, const char *reason)
+{
+    return R"({"damaged_at":)" + QByteArray::number(offset) + R"(,"reason":")" + reason + "\"}";
+}
+
+} // namespace
+
+class TestDataTool : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void dumpsEveryKind_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("dishes") << u"jidla.nrm"_qs << lines({dish7, dish12});
+        QTest::newRow("materials") << u"suroviny.nrm"_qs << lines({materialMA12, materialMa5});
+        QTest::newRow("dish norms") << u"njidla.nrm"_qs << lines({norm7, norm12});
+        QTest::newRow("material norms") << u"nsurov.nrm"_qs << lines({normSA1});
+        QTest::newRow("selection") << u"obedy.szn"_qs << lines({R"({"code":"0012"})", R"({"code":"0007"})"});
+        QTest::newRow("staff") << u"personal.nrm"_qs << lines({staffA, staffB});
+        QTest::newRow("discounts") << u"slevy.nrm"_qs << lines({discount});
+        QTest::newRow("items") << u"12   .stl"_qs << lines({item7, item12});
+        QTest::newRow("accounts") << u"zavreno.out"_qs << lines({account5, account0});
+    }
+    void dumpsEveryKind()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, expected);
+        const ToolRun run = runTool({u"dump"_qs, file});
+        QCOMPARE(run.out, expected);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!run.out.contains("heslo")); // never a password
+    }
+
+    // Each fixture cut inside its last record: the complete records, then
+    // where the cut record starts.
+    void dumpsDamage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("keep");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("dishes") << u"jidla.nrm"_qs << 30
+                                << lines({dish7, damage(18, "incomplete dish record")});
+        QTest::newRow("materials") << u"suroviny.nrm"_qs << 40
+                                   << lines({materialMA12, damage(33, "incomplete raw-material record")});
+        QTest::newRow("dish norms") << u"njidla.nrm"_qs << 121
+                                    << lines({norm7, damage(74, "block announces 1 lines, file holds 0")});
+        QTest::newRow("material norms") << u"nsurov.nrm"_qs << 20 << lines({damage(0, "incomplete norm header")});
+        QTest::newRow("selection") << u"obedy.szn"_qs << 8
+                                   << lines({R"({"code":"0012"})", damage(6, "line is not a dish code")});
+        QTest::newRow("staff") << u"personal.nrm"_qs << 59 << lines({staffA, damage(37, "incomplete staff record")});
+        QTest::newRow("discounts") << u"slevy.nrm"_qs << 41 << lines({damage(0, "incomplete discount record")});
+        QTest::newRow("items") << u"12   .stl"_qs << 63 << lines({item7, damage(32, "incomplete item record")});
+        QTest::newRow("accounts") << u"zavreno.out"_qs << 103
+                                  << lines({account5, damage(68, "incomplete account header")});
+    }
+    void dumpsDamage()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, keep);
+        QFETCH(QByteArray, expected);
+        const QString cut = m_dir.filePath(u"cut/"_qs + file);
+        QVERIFY(writeFile(cut, fixture(file).left(keep)));
+        const ToolRun run = runTool({u"dump"_qs, cut});
+        QCOMPARE(run.out, expected);
+        QCOMPARE(run.exitCode, 1);
+    }
+
+    void kindOptionAndUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("forced kind") << QStringList{u"dump"_qs, u"--kind"_qs, u"dishes"_qs, u"make_fixtures.py"_qs}
+                                     << 1 << QByteArray("{\"code\":8483,\"name\":\"usr/bin/env python3\\n");
+        QTest::newRow("forced kind after the file")
+            << QStringList{u"dump"_qs, u"jidla.nrm"_qs, u"--kind=items"_qs} << 1
+            << QByteArray(R"({"damaged_at":0,"reason":"incomplete item record"})");
+        QTest::newRow("name of no kind") << QStringList{u"dump"_qs, u"make_fixtures.py"_qs} << 2 << QByteArray();
+        QTest::newRow("unknown kind") << QStringList{u"dump"_qs, u"jidla.nrm"_qs, u"--kind"_qs, u"menu"_qs} << 2
+                                      << QByteArray();
+        QTest::newRow("missing file") << QStringList{u"dump"_qs, u"none/jidla.nrm"_qs} << 3 << QByteArray();
+        QTest::newRow("a folder") << QStringList{u"dump"_qs, u"."_qs, u"--kind"_qs, u"items"_qs} << 3
+                                  << QByteArray();
+        QTest::newRow("no file") << QStringList{u"dump"_qs} << 2 << QByteArray();
+        QTest::newRow("two files") << QStringList{u"dump"_qs, u"jidla.nrm"_qs, u"slevy.nrm"_qs} << 2
+                                   << QByteArray();
+        QTest::newRow("verify without folder") << QStringList{u"verify"_qs} << 2 << QByteArray();
+        QTest::newRow("unknown command") << QStringList{u"repair"_qs, u"."_qs} << 2 << QByteArray();
+        QTest::newRow("missing folder") << QStringList{u"verify"_qs, u"none"_qs} << 3 << QByteArray();
+        QTest::newRow("help") << QStringList{u"--help"_qs} << 0 << QByteArray("Použití / usage:");
+    }
+    void kindOptionAndUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        const ToolRun run = runTool(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.out.startsWith(out), run.out.constData());
+        if (exitCode == 2)
+            QVERIFY(run.err.contains("usage"));
+        if (exitCode >= 2)
+            QVERIFY(run.out.isEmpty());
+    }
+
+    void verifiesAWorkplace()
+    {
+        const QString root = m_dir.filePath(u"workplace"_qs);
+        for (const QString &name : {u"jidla.nrm"_qs, u"personal.nrm"_qs, u"obedy.szn"_qs})
+            QVERIFY(writeFile(root + u"/Normy/"_qs + name, fixture(name)));
+        QVERIFY(writeFile(root + u"/Normy/poznamky.txt"_qs, "not a suite file"));
+        QVERIFY(writeFile(root + u"/Stoly/12   .stl"_qs, fixture(u"12   .stl"_qs)));
+        QVERIFY(writeFile(root + u"/Output/zavreno.out"_qs, fixture(u"zavreno.out"_qs)));
+
+        ToolRun run = runTool({u"verify"_qs, u"workplace"_qs}, m_dir.path());
+        QCOMPARE(run.out, QByteArray("workplace/Normy/jidla.nrm\tok\n"
+                                     "workplace/Normy/obedy.szn\tok\n"
+                                     "workplace/Normy/personal.nrm\tok\n"
+                                     "workplace/Output/zavreno.out\tok\n"
+                                     "workplace/Stoly/12   .stl\tok\n"));
+        QCOMPARE(run.exitCode, 0);
+
+        QVERIFY(writeFile(root + u"/Stoly/3    .stc"_qs, fixture(u"zavreno.out"_qs).left(50)));
+        run = runTool({u"verify"_qs, root});
+        const QByteArray damaged = root.toUtf8()
+                                   + "/Stoly/3    .stc\tdamaged at 0: account announces 1 items, file holds 0\n";
+        QVERIFY2(run.out.contains(damaged), run.out.constData());
+        QCOMPARE(run.out.count('\n'), 6);
+        QCOMPARE(run.exitCode, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataTool)
+#include "test_datatool.moc"
