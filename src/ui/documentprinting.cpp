@@ -1,0 +1,39 @@
+#include "ui/documentprinting.h"
+
+#include "ui/printerjob.h"
+#include "ui/printerslot.h"
+
+#include <QPrinter>
+
+SlotPrintResult PrintDocumentOnSlot(const SettingsStore &store, int slot, const QString &title,
+                                    const DocumentContent &content, const SlotPrintOptions &options)
+{
+    SlotPrintResult result;
+    QPrinter printer(QPrinter::HighResolution);
+    bool diacritic = false;
+    bool used = true;
+    ReadPrinterSlot(store, printer, slot, diacritic, used);
+    if (!used && options.skipUnusedSlot) {
+        result.status = SlotPrintResult::Status::SlotNotUsed;
+        return result;
+    }
+    const DocumentTemplate documentTemplate = options.fixedTemplate
+                                                  ? *options.fixedTemplate
+                                                  : LoadDocumentTemplate(store, slot);
+    PrinterJob job(printer);
+    if (!job.begin(title)) {
+        result.message = job.errorText();
+        return result;
+    }
+    PrintDocument(job.surface(), &job, documentTemplate, content, diacritic);
+    const bool ended = job.end();
+    result.outputFile = job.outputFile();
+    if (result.outputFile.isEmpty())
+        result.printer = printer.printerName();
+    if (!ended) {
+        result.message = job.errorText();
+        return result;
+    }
+    result.status = SlotPrintResult::Status::Printed;
+    return result;
+}

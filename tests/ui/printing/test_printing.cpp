@@ -1,0 +1,255 @@
+#include "printingtesthelpers.h"
+
+#include "core/markup.h"
+#include "core/recordingsurface.h"
+#include "core/workplacesettings.h"
+#include "ui/documentprinting.h"
+#include "ui/paintersurface.h"
+#include "ui/printerjob.h"
+#include "ui/printerslot.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace printingtest;
+
+// This test runs as on a machine without any printer: its CUPS client is
+// pointed at a server that does not exist (see main).
+class TestPrinting : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    static void requirePdftotext()
+    {
+        if (pdftotextProgram().isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; packaging/setup.sh installs it");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty());
+    }
+
+    void faceNamesMapToInstalledFonts_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<bool>("fixedPitch");
+        QTest::newRow("COURIER") << u"COURIER"_qs << true;
+        QTest::newRow("Courier CE") << u"Courier CE"_qs << true;
+        QTest::newRow("Courier New upper-cased by the markup") << u"COURIER NEW"_qs << true;
+        QTest::newRow("Arial") << u"Arial"_qs << false;
+        QTest::newRow("ARIAL CE") << u"ARIAL CE"_qs << false;
+        QTest::newRow("Times New Roman") << u"TIMES NEW ROMAN"_qs << false;
+        QTest::newRow("unknown face") << u"Nikdy neviděný font"_qs << false;
+    }
+    void faceNamesMapToInstalledFonts()
+    {
+        QFETCH(QString, face);
+        QFETCH(bool, fixedPitch);
+        const QString family = PainterSurface::installedFamily(face);
+        QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family));
+        QVERIFY(QFontDatabase::isSmoothlyScalable(family));
+        QCOMPARE(QFontDatabase::isFixedPitch(family), fixedPitch);
+    }
+
+    void installedFaceIsTakenAsItIs()
+    {
+        const QStringList families = QFontDatabase::families();
+        if (!families.contains(u"DejaVu Sans"_qs))
+            QSKIP("DejaVu Sans (fonts-dejavu-core) is not installed");
+        QCOMPARE(PainterSurface::installedFamily(u"DEJAVU SANS"_qs), u"DejaVu Sans"_qs);
+    }
+
+    void backgroundModeAndPictures()
+    {
+        const QString bitmap = m_dir.filePath(u"logo.bmp"_qs);
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(bitmap, "BMP"));
+
+        QImage page(400, 200, QImage::Format_RGB32);
+        page.fill(Qt::blue);
+        QPainter painter(&page);
+        PainterSurface surface(painter);
+        QCOMPARE(surface.clipRect(), QRect(0, 0, 400, 200));
+        // Opaque: the text cell is white behind the glyphs; transparent: untouched.
+        PrintMarkup(surface, nullptr, u"<FONT COURIER><SIZE 12>__<TRP>__<P></TRP><IMG "_qs + bitmap
+                                          + u"><P><IMG "_qs + m_dir.filePath(u"logo.wmf"_qs) + u'>',
+                    true);
+        const int lineHeight = surface.textHeight(u"AČy_§"_qs);
+        const int twoCells = surface.textWidth(u"__"_qs);
+        painter.end();
+
+        QCOMPARE(page.pixelColor(1, 1), QColor(Qt::white));
+        QCOMPARE(page.pixelColor(twoCells + 1, 1), QColor(Qt::blue));
+        QCOMPARE(page.pixelColor(1, lineHeight + 1), QColor(Qt::red));
+        QCOMPARE(page.pixelColor(8, lineHeight + 1), QColor(Qt::blue)); // unscaled: 8 pixels wide
+        QVERIFY(surface.penPosition().x() > 0); // the metafile's error text was drawn
+        QCOMPARE(surface.penPosition().y(), 2 * lineHeight);
+    }
+
+    void pdfPrintsTheSameLinesAsTheRecording_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<bool>("keepDiacritics");
+        QTest::newRow("receipt") << 1 << true;
+        QTest::newRow("receipt without accents") << 1 << false;
+        QTest::newRow("several pages") << 40 << true;
+    }
+    void pdfPrintsTheSameLinesAsTheRecording()
+    {
+        requirePdftotext();
+        QFETCH(int, repeat);
+        QFETCH(bool, keepDiacritics);
+
+        RecordingSurface recording;
+        PrintDocument(recording, nullptr, receiptTemplate(), receiptContent(repeat), keepDiacritics);
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf");
+        printer.setOutputFileName(file);
+        PrinterJob job(printer);
+        QVERIFY(job.begin(u"Účet 17"_qs));
+        QCOMPARE(job.outputFile(), file);
+        PrintDocument(job.surface(), &job, receiptTemplate(), receiptContent(repeat), keepDiacritics);
+        QVERIFY(job.end());
+
+        const QString text = pdfText(file);
+        QCOMPARE(compactLines(text), compactLines(recording.lines()));
+        QCOMPARE(text.contains(u"Kuřecí řízek"_qs), keepDiacritics);
+        QCOMPARE(text.count(u'\f') > 1, repeat > 1);
+    }
+
+    void withoutPrintersJobsBecomeSpoolFiles()
+    {
+        requirePdftotext();
+        const QString spool = m_dir.filePath(u"spool"_qs);
+        qputenv("TALIREX_SPOOL", spool.toUtf8());
+        SettingsStore store(m_dir.filePath(u"noprinter.ini"_qs));
+
+        // No slot and no template yet: an empty page.
+        SlotPrintResult result = PrintDocumentOnSlot(store, 1, u"Účet 17"_qs, receiptContent());
+        QCOMPARE(result.status, SlotPrintResult::Status::Printed);
+        QVERIFY(result.printer.isEmpty());
+        QCOMPARE(QFileInfo(result.outputFile).absolutePath(), QFileInfo(spool).absoluteFilePath());
+        QVERIFY2(QFileInfo(result.outputFile).fileName().startsWith(u"Účet 17 20"_qs),
+                 qPrintable(result.outputFile));
+        RecordingSurface recording;
+        PrintDocument(recording, nullptr, receiptTemplate(), receiptContent(), false);
+        QCOMPARE(compactLines(pdfText(result.outputFile)), QStringList());
+
+        // No slot: the default printer, diacritics stripped.
+        QVERIFY(SaveDocumentTemplate(store, 1, receiptTemplate()));
+        result = PrintDocumentOnSlot(store, 1, u"Účet 17"_qs, receiptContent());
+        QCOMPARE(result.status, SlotPrintResult::Status::Printed);
+        QCOMPARE(compactLines(pdfText(result.outputFile)), compactLines(recording.lines()));
+
+        // A slot whose queue this machine does not have, diacritics on.
+        PrinterSlotValues values;
+        values.device = "Zmizela";
+        values.diacritic = true;
+        QVERIFY(writePrinterSlotValues(store, 1, values));
+        const SlotPrintResult accented = PrintDocumentOnSlot(store, 1, u"Účet 17"_qs, receiptContent());
+        QCOMPARE(accented.status, SlotPrintResult::Status::Printed);
+        QVERIFY(accented.outputFile != result.outputFile);
+        QVERIFY(pdfText(accented.outputFile).contains(u"Děkujeme za návštěvu!"_qs));
+
+        // A slot not in use prints nothing when the program says so.
+        values.used = false;
+        QVERIFY(writePrinterSlotValues(store, 1, values));
+        const int files = QDir(spool).entryList(QDir::Files).size();
+        const SlotPrintResult skipped = PrintDocumentOnSlot(store, 1, u"Účet 17"_qs, receiptContent(),
+                                                            {std::nullopt, true});
+        QCOMPARE(skipped.status, SlotPrintResult::Status::SlotNotUsed);
+        QCOMPARE(QDir(spool).entryList(QDir::Files).size(), files);
+        qunsetenv("TALIREX_SPOOL");
+    }
+
+    void slotSwitchesAndFallbacks()
+    {
+        SettingsStore store(m_dir.filePath(u"slots.ini"_qs));
+        QPrinter printer;
+        bool diacritic = true;
+        bool used = false;
+        QVERIFY(!ReadPrinterSlot(store, printer, 3, diacritic, used));
+        QVERIFY(diacritic); // without the slot the switches stay
+        QVERIFY(!used);
+        QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setCopyCount(2);
+        QVERIFY(WritePrinterSlot(store, printer, 3, true, false));
+        PrinterSlotValues stored;
+        QCOMPARE(readPrinterSlotValues(store, 3, stored), PrinterSlotRead::Complete);
+        QVERIFY(stored.device.isEmpty()); // a PDF file is no queue
+        QVERIFY(stored.data.size() <= 156);
+
+        QPrinter again;
+        diacritic = false;
+        used = true;
+        QVERIFY(ReadPrinterSlot(store, again, 3, diacritic, used));
+        QVERIFY(diacritic);
+        QVERIFY(!used);
+        QCOMPARE(again.pageLayout().pageSize().id(), QPageSize::A5);
+        QCOMPARE(again.pageLayout().orientation(), QPageLayout::Landscape);
+        QCOMPARE(again.copyCount(), 2);
+
+        // A slot without its "Diacritic": the switches stay as they were.
+        QVERIFY(store.removeValue(printerSlotSubkey(3), u"Diacritic"_qs));
+        diacritic = false;
+        used = true;
+        QVERIFY(!ReadPrinterSlot(store, again, 3, diacritic, used));
+        QVERIFY(!diacritic);
+        QVERIFY(used);
+
+        // A missing "Used" reads as in use.
+        QVERIFY(store.writeSwitch(printerSlotSubkey(3), u"Diacritic"_qs, true));
+        QVERIFY(store.removeValue(printerSlotSubkey(3), u"Used"_qs));
+        used = false;
+        QVERIFY(ReadPrinterSlot(store, again, 3, diacritic, used));
+        QVERIFY(used);
+    }
+
+    void pageSetupBytesThatDoNotParseChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a Windows device mode") << QByteArray(156, '\x01');
+        QTest::newRow("zero size") << QByteArray("TXP1;A4;0;842;P;1");
+        QTest::newRow("absurd copies") << QByteArray("TXP1;A4;595;842;P;100000");
+        QTest::newRow("too few fields") << QByteArray("TXP1;A4;595;842");
+    }
+    void pageSetupBytesThatDoNotParseChangeNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QPrinter printer;
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        QVERIFY(!applyPageSetup(printer, bytes));
+        QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+        QCOMPARE(printer.copyCount(), 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    qputenv("CUPS_SERVER", "/nonexistent/talirex-test-no-cups.sock");
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+    QApplication app(argc, argv);
+    TestPrinting test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_printing.moc"
