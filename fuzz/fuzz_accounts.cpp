@@ -1,0 +1,24 @@
+#include "fuzzsupport.h"
+
+#include "core/tablerecords.h"
+
+// Journals and closings: account headers, each followed by the items it
+// announces; the accounts read cover the data up to the damage exactly.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input = fuzzInput(data, size);
+    FuzzDevice device(input);
+    const AccountRecordsRead read = readAccountRecords(*device);
+    qint64 covered = 0;
+    for (const AccountRecord &account : read.accounts) {
+        FUZZ_CHECK(account.items.size() == account.header.itemCount());
+        covered += AccountHeader::Size + account.items.size() * ItemRecord::Size;
+    }
+    FUZZ_CHECK(covered == endOfWhole(read.damagedAt, input.size()));
+
+    FuzzDevice single(input);
+    const std::optional<AccountRecord> first = readAccountRecord(*single);
+    FUZZ_CHECK(first.has_value() == (input.size() >= AccountHeader::Size));
+    checkDump(input, DataFileKind::Accounts, read.damagedAt);
+    return 0;
+}

@@ -1,0 +1,19 @@
+#include "fuzzsupport.h"
+
+#include "core/dishlookup.h"
+#include "core/menufile.h"
+
+// The menu reader: complete records come back byte for byte.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input = fuzzInput(data, size);
+    FuzzDevice device(input);
+    const RecordsRead<Jidla> read = readDishRecords(*device);
+    FUZZ_CHECK(dishListBytes(read.records) == input.left(endOfWhole(read.damagedAt, input.size())));
+
+    const NameValueList menu = MenuList(read.records);
+    for (const Jidla &dish : read.records)
+        FUZZ_CHECK(!LookupDish(menu, dish.code).name.isNull());
+    checkDump(input, DataFileKind::Dishes, read.damagedAt);
+    return 0;
+}

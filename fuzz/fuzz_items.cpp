@@ -1,0 +1,19 @@
+#include "fuzzsupport.h"
+
+#include "core/tablerecords.h"
+
+// Open-table files: 32-byte item records until the data ends.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input = fuzzInput(data, size);
+    FuzzDevice device(input);
+    const ItemRecordsRead read = readItemRecords(*device);
+    FUZZ_CHECK(read.items.size() * ItemRecord::Size == endOfWhole(read.damagedAt, input.size()));
+    for (qsizetype i = 0; i < read.items.size(); ++i) {
+        const QByteArray stored = read.items[i].toBytes();
+        const ItemRecord back = ItemRecord::fromBytes(stored.constData());
+        FUZZ_CHECK(back.toBytes() == stored);
+    }
+    checkDump(input, DataFileKind::Items, read.damagedAt);
+    return 0;
+}

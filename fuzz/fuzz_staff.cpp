@@ -1,0 +1,33 @@
+#include "fuzzsupport.h"
+
+#include "core/stafffile.h"
+
+// The staff reader: every complete record is written back with the same
+// size and reads back the same (spare bytes become zero); the list keeps
+// one employee per code.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input = fuzzInput(data, size);
+    FuzzDevice device(input);
+    const RecordsRead<Personal> read = readStaffRecords(*device);
+
+    StaffList list;
+    qint64 recordBytes = 0;
+    for (const Personal &person : read.records) {
+        const QByteArray bytes = staffRecordBytes(person);
+        recordBytes += bytes.size();
+        FuzzDevice again(bytes);
+        const RecordsRead<Personal> reread = readStaffRecords(*again);
+        FUZZ_CHECK(reread.isWhole() && reread.records.size() == 1);
+        const Personal &back = reread.records.first();
+        FUZZ_CHECK(back.name == person.name && back.rc == person.rc && back.code == person.code
+                   && back.password == person.password && back.rights == person.rights);
+        FUZZ_CHECK(RightsText(person.rights).endsWith(u' '));
+        list.put(person);
+        FUZZ_CHECK(list.find(person.code)->name == person.name);
+    }
+    FUZZ_CHECK(recordBytes == endOfWhole(read.damagedAt, input.size()));
+    FUZZ_CHECK(list.size() <= read.records.size());
+    checkDump(input, DataFileKind::Staff, read.damagedAt);
+    return 0;
+}
