@@ -1,6 +1,9 @@
 # talirex_add_test(NAME name SOURCES ... LIBS ...)
 # Builds one Qt Test executable and registers it with CTest. Tests run
-# offscreen and never touch the machine's real settings file.
+# offscreen and never touch the machine's real settings file. Their CUPS
+# client points at a server that does not exist, so they print as on a
+# machine without printers (PDF files in the spool folder) whatever queues
+# the machine has; the CUPS printing test undoes that for itself.
 function(talirex_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
@@ -9,5 +12,5 @@ function(talirex_add_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALIREX_SETTINGS=${CMAKE_BINARY_DIR}/tests/${T_NAME}.settings.ini;TALIREX_SPOOL=${CMAKE_BINARY_DIR}/tests/spool")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALIREX_SETTINGS=${CMAKE_BINARY_DIR}/tests/${T_NAME}.settings.ini;TALIREX_SPOOL=${CMAKE_BINARY_DIR}/tests/spool;CUPS_SERVER=${CMAKE_BINARY_DIR}/tests/no-cups-server")
 endfunction()

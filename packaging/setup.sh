@@ -9,6 +9,7 @@ build="${TALIREX_BUILD_DIR:-$top/build}"
 packages=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-translations-l10n
           fonts-dejavu-core fonts-liberation
+          cups printer-driver-cups-pdf poppler-utils
           libbenchmark-dev)
 
 install_missing() {
