@@ -100,20 +100,30 @@ private Q_SLOTS:
 
     void pdfPrintsTheSameLinesAsTheRecording_data()
     {
+        QTest::addColumn<bool>("splitOverview");
         QTest::addColumn<int>("repeat");
         QTest::addColumn<bool>("keepDiacritics");
-        QTest::newRow("receipt") << 1 << true;
-        QTest::newRow("receipt without accents") << 1 << false;
-        QTest::newRow("several pages") << 40 << true;
+        QTest::newRow("receipt") << false << 1 << true;
+        QTest::newRow("receipt without accents") << false << 1 << false;
+        QTest::newRow("several pages") << false << 40 << true;
+        QTest::newRow("split overview") << true << 1 << true;
     }
     void pdfPrintsTheSameLinesAsTheRecording()
     {
         requirePdftotext();
+        QFETCH(bool, splitOverview);
         QFETCH(int, repeat);
         QFETCH(bool, keepDiacritics);
+        const DocumentTemplate document = splitOverview ? SplitOverviewTemplate() : receiptTemplate();
+        DocumentContent content = receiptContent(repeat);
+        if (splitOverview)
+            content.setHeaderVariables = [](NameValueList &v) {
+                SetDateVariables(v, QDateTime(QDate(2026, 3, 5), QTime(17, 8, 9)), {});
+                v.setValue(u"STUL"_qs, u"12"_qs);
+            };
 
         RecordingSurface recording;
-        PrintDocument(recording, nullptr, receiptTemplate(), receiptContent(repeat), keepDiacritics);
+        PrintDocument(recording, nullptr, document, content, keepDiacritics);
 
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -122,12 +132,13 @@ private Q_SLOTS:
         PrinterJob job(printer);
         QVERIFY(job.begin(u"Účet 17"_qs));
         QCOMPARE(job.outputFile(), file);
-        PrintDocument(job.surface(), &job, receiptTemplate(), receiptContent(repeat), keepDiacritics);
+        PrintDocument(job.surface(), &job, document, content, keepDiacritics);
         QVERIFY(job.end());
 
         const QString text = pdfText(file);
         QCOMPARE(compactLines(text), compactLines(recording.lines()));
-        QCOMPARE(text.contains(u"Kuřecí řízek"_qs), keepDiacritics);
+        QCOMPARE(text.contains(u"Kuřecí říze"_qs), keepDiacritics);
+        QCOMPARE(text.contains(u"Rozdělení učtu"_qs), splitOverview);
         QCOMPARE(text.count(u'\f') > 1, repeat > 1);
     }
 
