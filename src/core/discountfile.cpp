@@ -46,25 +46,12 @@ QByteArray discountRecordBytes(const TSleva &discount)
 
 RecordsRead<TSleva> readDiscountRecords(QIODevice &device)
 {
-    RecordsRead<TSleva> result;
-    while (!device.atEnd()) {
-        const qint64 offset = device.pos();
-        std::optional<TSleva> discount = readDiscountRecord(device);
-        if (!discount) {
-            result.markDamaged(offset, QStringLiteral("incomplete discount record"));
-            break;
-        }
-        result.records.append(std::move(*discount));
-    }
-    return result;
+    return readRecordsToEnd(device, readDiscountRecord, QStringLiteral("incomplete discount record"));
 }
 
 QByteArray discountListBytes(const QList<TSleva> &discounts)
 {
-    QByteArray bytes;
-    for (const TSleva &discount : discounts)
-        bytes += discountRecordBytes(discount);
-    return bytes;
+    return recordListBytes(discounts, discountRecordBytes);
 }
 
 RecordsRead<TSleva> ReadDiscounts(const QString &path)

@@ -50,25 +50,12 @@ bool writeMaterialRecord(QIODevice &device, const Surovina &material)
 
 RecordsRead<Surovina> readMaterialRecords(QIODevice &device)
 {
-    RecordsRead<Surovina> result;
-    while (!device.atEnd()) {
-        const qint64 offset = device.pos();
-        std::optional<Surovina> material = readMaterialRecord(device);
-        if (!material) {
-            result.markDamaged(offset, QStringLiteral("incomplete raw-material record"));
-            break;
-        }
-        result.records.append(std::move(*material));
-    }
-    return result;
+    return readRecordsToEnd(device, readMaterialRecord, QStringLiteral("incomplete raw-material record"));
 }
 
 QByteArray materialListBytes(const QList<Surovina> &materials)
 {
-    QByteArray bytes;
-    for (const Surovina &material : materials)
-        bytes += materialRecordBytes(material);
-    return bytes;
+    return recordListBytes(materials, materialRecordBytes);
 }
 
 RecordsRead<Surovina> LoadMaterials(const QString &path)

@@ -52,25 +52,12 @@ bool writeDishRecord(QIODevice &device, const Jidla &dish)
 
 RecordsRead<Jidla> readDishRecords(QIODevice &device)
 {
-    RecordsRead<Jidla> result;
-    while (!device.atEnd()) {
-        const qint64 offset = device.pos();
-        std::optional<Jidla> dish = readDishRecord(device);
-        if (!dish) {
-            result.markDamaged(offset, QStringLiteral("incomplete dish record"));
-            break;
-        }
-        result.records.append(std::move(*dish));
-    }
-    return result;
+    return readRecordsToEnd(device, readDishRecord, QStringLiteral("incomplete dish record"));
 }
 
 QByteArray dishListBytes(const QList<Jidla> &dishes)
 {
-    QByteArray bytes;
-    for (const Jidla &dish : dishes)
-        bytes += dishRecordBytes(dish);
-    return bytes;
+    return recordListBytes(dishes, dishRecordBytes);
 }
 
 RecordsRead<Jidla> LoadDishes(const QString &path)

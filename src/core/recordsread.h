@@ -2,10 +2,12 @@
 
 #include "core/sharedfile.h"
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <utility>
 
 // What a reader of a record file gives: the complete records in file order
@@ -24,6 +26,34 @@ struct RecordsRead {
         reason = why;
     }
 };
+
+// Reads records one after another until the data ends. The first record
+// that cannot be read in full ends the list; `incomplete` says why.
+template<typename Record>
+RecordsRead<Record> readRecordsToEnd(QIODevice &device, std::optional<Record> (*readOne)(QIODevice &),
+                                     const QString &incomplete)
+{
+    RecordsRead<Record> result;
+    while (!device.atEnd()) {
+        const qint64 offset = device.pos();
+        std::optional<Record> record = readOne(device);
+        if (!record) {
+            result.markDamaged(offset, incomplete);
+            break;
+        }
+        result.records.append(std::move(*record));
+    }
+    return result;
+}
+
+template<typename Record>
+QByteArray recordListBytes(const QList<Record> &records, QByteArray (*bytesOf)(const Record &))
+{
+    QByteArray bytes;
+    for (const Record &record : records)
+        bytes += bytesOf(record);
+    return bytes;
+}
 
 // Runs the reader over the file opened for reading while others may only
 // read. A missing file, or one that cannot be opened, reads as empty.

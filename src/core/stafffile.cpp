@@ -126,17 +126,7 @@ bool StaffList::remove(QChar code)
 
 RecordsRead<Personal> readStaffRecords(QIODevice &device)
 {
-    RecordsRead<Personal> result;
-    while (!device.atEnd()) {
-        const qint64 offset = device.pos();
-        std::optional<Personal> person = readStaffRecord(device);
-        if (!person) {
-            result.markDamaged(offset, QStringLiteral("incomplete staff record"));
-            break;
-        }
-        result.records.append(std::move(*person));
-    }
-    return result;
+    return readRecordsToEnd(device, readStaffRecord, QStringLiteral("incomplete staff record"));
 }
 
 QByteArray staffRecordBytes(const Personal &person)

@@ -1,7 +1,8 @@
 #include "core/datetimeformat.h"
 #include "core/discountfile.h"
 
-#include <QBuffer>
+#include "recordfiletest.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,13 +23,6 @@ TSleva discount(const QString &description, quint16 percent, double from, double
     d.validTo = to;
     d.passwordMark = mark;
     return d;
-}
-
-RecordsRead<TSleva> readBytes(QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readDiscountRecords(buffer);
 }
 
 } // namespace
@@ -80,7 +74,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, tail);
         const QByteArray whole = discountRecordBytes(discount(u"Obědy"_qs, 15, 0.4, 0.6));
-        const RecordsRead<TSleva> read = readBytes(whole + tail);
+        const RecordsRead<TSleva> read = readBytes(whole + tail, readDiscountRecords);
         QCOMPARE(read.records.size(), 1);
         QCOMPARE(read.records[0].description, u"Obědy"_qs);
         QCOMPARE(read.damagedAt, qint64(whole.size()));

@@ -5,7 +5,8 @@
 #include "core/sharedfile.h"
 #include "core/vatrenumbering.h"
 
-#include <QBuffer>
+#include "recordfiletest.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,30 +35,6 @@ Surovina material(const QString &code, const QString &name, float price = 40.5f,
     return m;
 }
 
-template<typename Reader>
-auto readBytes(const QByteArray &bytes, Reader reader)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    return reader(buffer);
-}
-
-QByteArray fileContent(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 // A name of `length` bytes with Czech letters in it.
 QString nameOfLength(int length)
 {
@@ -78,11 +55,7 @@ class TestListFiles : public QObject
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
 private Q_SLOTS:
-    void init()
-    {
-        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
-            QFile::remove(path(name));
-    }
+    void init() { removeFilesIn(m_dir.path()); }
 
     void dishRecordLayout()
     {

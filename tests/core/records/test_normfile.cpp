@@ -1,7 +1,8 @@
 #include "core/normfile.h"
 #include "core/sharedfile.h"
 
-#include <QBuffer>
+#include "recordfiletest.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,36 +23,12 @@ MaterialNorm materialNorm(const QString &code, const QList<NormEntry> &lines)
     return {MaterialCode::fromText(code), lines};
 }
 
-template<typename Reader>
-auto readBytes(const QByteArray &bytes, Reader reader)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    return reader(buffer);
-}
-
 QStringList codesOf(const QList<NormEntry> &lines)
 {
     QStringList codes;
     for (const NormEntry &l : lines)
         codes.append(l.material.text());
     return codes;
-}
-
-QByteArray fileContent(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 // A block as an older writer may have left it: reserved bytes not zero.
@@ -73,11 +50,7 @@ class TestNormFile : public QObject
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
 private Q_SLOTS:
-    void init()
-    {
-        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
-            QFile::remove(path(name));
-    }
+    void init() { removeFilesIn(m_dir.path()); }
 
     void blockLayouts()
     {

@@ -1,19 +1,9 @@
 #include "core/selectionfile.h"
 
-#include <QBuffer>
+#include "recordfiletest.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-RecordsRead<QString> readBytes(QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readSelection(buffer);
-}
-
-} // namespace
 
 class TestSelectionFile : public QObject
 {
@@ -57,7 +47,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QStringList, codes);
         QFETCH(qint64, damagedAt);
-        const RecordsRead<QString> read = readBytes(content);
+        const RecordsRead<QString> read = readBytes(content, readSelection);
         QCOMPARE(read.records, codes);
         QCOMPARE(read.damagedAt, damagedAt);
     }

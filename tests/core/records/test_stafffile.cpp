@@ -1,7 +1,8 @@
 #include "core/cp1250.h"
 #include "core/stafffile.h"
 
-#include <QBuffer>
+#include "recordfiletest.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,28 +28,6 @@ StaffList listOf(const QList<Personal> &people)
     return list;
 }
 
-RecordsRead<Personal> readBytes(QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readStaffRecords(buffer);
-}
-
-QByteArray fileContent(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 } // namespace
 
 class TestStaffFile : public QObject
@@ -59,11 +38,7 @@ class TestStaffFile : public QObject
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
 private Q_SLOTS:
-    void init()
-    {
-        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
-            QFile::remove(path(name));
-    }
+    void init() { removeFilesIn(m_dir.path()); }
 
     // Stored staff files depend on the generator: these bytes must never change.
     void scrambleIsFixed()
@@ -151,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QString, storedName);
         const Personal p = person(u'7', name, u"Heslo čtyři"_qs, 0x1234, u"8001011234"_qs);
         const QByteArray bytes = staffRecordBytes(p);
-        const RecordsRead<Personal> read = readBytes(bytes + bytes);
+        const RecordsRead<Personal> read = readBytes(bytes + bytes, readStaffRecords);
         QVERIFY(read.isWhole());
         QCOMPARE(read.records.size(), 2);
         const Personal &back = read.records[0];
@@ -166,7 +141,7 @@ private Q_SLOTS:
     void birthNumberTakenAsItIs()
     {
         const Personal p = person(u'B', u"Bob"_qs, {}, 0, u"12"_qs + QChar(0) + u"4"_qs);
-        const RecordsRead<Personal> read = readBytes(staffRecordBytes(p));
+        const RecordsRead<Personal> read = readBytes(staffRecordBytes(p), readStaffRecords);
         QCOMPARE(read.records.value(0).rc, u"12"_qs + QChar(0) + u"4"_qs + QString(6, QChar(0)));
         QCOMPARE(staffRecordBytes(read.records.value(0)), staffRecordBytes(p));
     }
@@ -206,7 +181,7 @@ private Q_SLOTS:
             writeFile(file, first + second.left(cut));
             QVERIFY(LoadStaff(file, staff));
             QCOMPARE(staff.size(), 1);
-            const RecordsRead<Personal> read = readBytes(first + second.left(cut));
+            const RecordsRead<Personal> read = readBytes(first + second.left(cut), readStaffRecords);
             QCOMPARE(read.damagedAt, qint64(first.size()));
         }
     }
@@ -226,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(LoadStaff(file, loaded));
         QCOMPARE(loaded.size(), 3);
         QCOMPARE(loaded.find(u'C')->password, u"c"_qs);
-        QCOMPARE(readBytes(fileContent(file)).records.size(), 3);
+        QCOMPARE(readBytes(fileContent(file), readStaffRecords).records.size(), 3);
         QVERIFY(!QFile::exists(path(u"personal.new"_qs)));
     }
 
