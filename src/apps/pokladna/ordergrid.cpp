@@ -1,0 +1,142 @@
+#include "ordergrid.h"
+
+#include "core/numbertext.h"
+#include "ui/digitcolumndelegate.h"
+
+#include <QHeaderView>
+
+namespace {
+
+constexpr int fixedWidths[] = {24, 33, 0, 62, 49, 80};
+
+} // namespace
+
+OrderGrid::OrderGrid(QWidget *parent)
+    : QTableWidget(0, ColumnCount, parent)
+{
+    setObjectName(QStringLiteral("PolozkyGrid"));
+    setHorizontalHeaderLabels({u"Č."_qs, u"Kód"_qs, u"Název"_qs, u"Cena"_qs, u"Počet"_qs, u"Celkem"_qs});
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setEditTriggers(NoEditTriggers);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setFocusPolicy(Qt::ClickFocus);
+    auto *digits = new DigitColumnDelegate(this);
+    for (int column : {Number, Price, Count, Total})
+        setItemDelegateForColumn(column, digits);
+    layoutColumns();
+    reset();
+}
+
+void OrderGrid::layoutColumns()
+{
+    int fixed = 0;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c != Name)
+            setColumnWidth(c, fixedWidths[c]);
+        fixed += fixedWidths[c];
+    }
+    setColumnWidth(Name, qMax(40, viewport()->width() - fixed - 7));
+}
+
+void OrderGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    layoutColumns();
+}
+
+QString OrderGrid::cell(int row, int column) const
+{
+    const QTableWidgetItem *it = item(row, column);
+    return it ? it->text() : QString();
+}
+
+void OrderGrid::setCell(int row, int column, const QString &text)
+{
+    QTableWidgetItem *it = item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        if (column == Code)
+            it->setTextAlignment(Qt::AlignCenter);
+        setItem(row, column, it);
+    }
+    it->setText(text);
+}
+
+void OrderGrid::reset()
+{
+    setRowCount(0);
+    setRowCount(1);
+}
+
+OrderLine OrderGrid::line(int row) const
+{
+    return {cell(row, Code), cell(row, Name), cell(row, Price), cell(row, Count), cell(row, Total)};
+}
+
+void OrderGrid::setLine(int row, const OrderLine &line)
+{
+    setCell(row, Number, QString::number(row + 1));
+    setCell(row, Code, line.codeText);
+    setCell(row, Name, line.name);
+    setCell(row, Price, line.priceText);
+    setCell(row, Count, line.countText);
+    setCell(row, Total, line.totalText);
+}
+
+void OrderGrid::appendLine(const OrderLine &line)
+{
+    const int row = rowCount() - 1;
+    setLine(row, line);
+    setRowCount(rowCount() + 1);
+}
+
+void OrderGrid::NewEntryRow()
+{
+    if (rowCount() == 0 || !cell(rowCount() - 1, Number).isEmpty())
+        setRowCount(rowCount() + 1);
+    const int last = rowCount() - 1;
+    for (int c = 0; c < ColumnCount; ++c)
+        setCell(last, c, QString());
+    setCell(last, Number, QString::number(last + 1));
+    selectRow(last);
+    scrollToItem(item(last, Number));
+}
+
+void OrderGrid::removeEntryRow()
+{
+    if (rowCount() > 1 && cell(rowCount() - 1, Count).isEmpty())
+        setRowCount(rowCount() - 1);
+}
+
+int OrderGrid::lineCount() const
+{
+    int lines = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        if (!cell(row, Count).isEmpty())
+            ++lines;
+    return lines;
+}
+
+void OrderGrid::removeLine(int row)
+{
+    if (rowCount() <= 1) {
+        for (int c = 0; c < ColumnCount; ++c)
+            setCell(row, c, QString());
+        return;
+    }
+    QTableWidget::removeRow(row);
+    for (int r = 0; r < rowCount(); ++r)
+        if (!cell(r, Number).isEmpty())
+            setCell(r, Number, QString::number(r + 1));
+}
+
+float OrderGrid::UpdateTotal() const
+{
+    float total = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        total += float(parseDecimalOr(cell(row, Total), 0));
+    return total;
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "core/kitchenlists.h"
+#include "core/namevaluelist.h"
+#include "core/settingsstore.h"
+#include "core/stafffile.h"
+#include "core/tablesession.h"
+#include "core/workplacesettings.h"
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+class OrderGrid;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTabBar;
+class QTreeWidget;
+class TProgressForm;
+class TShowNormy;
+struct RegisterPrintContext;
+
+// The cash register's one window: the selection page, where a table is
+// typed or chosen from the open tables and unpaid accounts, and the table
+// sheet, where its lines are shown and new ones ordered by code and count.
+class TPokladnaWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    struct Options {
+        bool debug = false;      // "/D": dumps of the kitchen lists
+        bool standAlone = false; // "/SA": runs without the shell
+    };
+    static Options optionsFrom(const QStringList &arguments);
+
+    TPokladnaWindow(SettingsStore &store, const StartupSettings &startup, Options options,
+                    QWidget *parent = nullptr);
+    ~TPokladnaWindow() override;
+
+    // Loads the menu and the staff, shows the selection page and its lists.
+    void initialize(TProgressForm *progress = nullptr);
+
+    bool tableShown() const;
+    QString currentTableName() const;
+    const NameValueList &menu() const { return m_menu; }
+    QLineEdit *tableField() const { return StulNum; }
+    QLineEdit *codeField() const { return KodEdit; }
+    QLineEdit *countField() const { return PocetEdit; }
+    OrderGrid *grid() const { return PolozkyGrid; }
+    QTreeWidget *openTablesList() const { return StolyList; }
+    QTreeWidget *unpaidList() const { return ClStolyList; }
+    QLabel *nameLabel() const { return NameEd; }
+    QLabel *totalLabel() const { return TotalP; }
+    QTabBar *tableTabs() const { return m_tabs; }
+    QString statusHint() const;
+    TShowNormy *dishPicker() const { return m_picker; }
+
+    // The payment dialog's answer; tests replace it.
+    using PaymentPrompt = std::function<bool(const QString &tableName, long double amount)>;
+    void setPaymentPrompt(PaymentPrompt prompt) { m_paymentPrompt = std::move(prompt); }
+
+public Q_SLOTS:
+    void placeWindow(const QRect &area);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildSelectionPage();
+    void buildTableSheet();
+    void watch(QWidget *widget, const QString &hint);
+
+    bool handleKey(QWidget *source, QKeyEvent *event);
+    bool handleWindowKey(QKeyEvent *event);
+
+    // Tables
+    void openTypedTable();
+    void openTab(const QString &name);
+    void changeTab(int index);
+    void showSelectionPage();
+    bool loadTable(const QString &name);
+    void leaveTableFile();
+    void escapeCommand(QWidget *source);
+    void RefreshTableLists();
+    void focusList(QTreeWidget *list);
+    void chooseFromList(QTreeWidget *list);
+
+    // Order entry
+    void codeChanged();
+    void confirmCode();
+    void confirmCount();
+    void UpdateTotal();
+    void NewEntryRow();
+    void pickDish();
+
+    // Renaming
+    void startRenaming();
+    void RenameTable();
+
+    // Closing and paying
+    void Zavritucet1Click();
+    bool paymentQuestion(const QString &tableName);
+    void PrintReceiptFile(const QString &path);
+    void RepUcetClick();
+    void PrintTickets();
+
+    QString stolyPath() const;
+    QString tableFileOf(const QString &name, const char16_t *extension) const;
+    RegisterPrintContext printContext() const;
+    void reportPrintProblem(const QString &what, const QString &message);
+
+    SettingsStore &m_store;
+    StartupSettings m_startup;
+    Options m_options;
+    bool m_useVat = false;
+    std::array<float, 3> m_vatRates{5, 22, 99};
+    NameValueList m_menu;
+    StaffList m_staff;
+    KitchenLists m_kitchen;
+    TableSession m_session;
+    QStringList m_tabNames; // entry 0 stands for the selection page
+    bool m_renaming = false;
+    QString m_formerHint;
+    PaymentPrompt m_paymentPrompt;
+
+    QLabel *TotalP = nullptr;
+    QTabBar *m_tabs = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QWidget *VybstulSheet = nullptr;
+    QWidget *StulSheet = nullptr;
+    QLineEdit *StulNum = nullptr;
+    QTreeWidget *StolyList = nullptr;
+    QTreeWidget *ClStolyList = nullptr;
+    OrderGrid *PolozkyGrid = nullptr;
+    QLineEdit *KodEdit = nullptr;
+    QLabel *NameEd = nullptr;
+    QLabel *CenaEd = nullptr;
+    QLineEdit *PocetEdit = nullptr;
+    QLabel *Celkem = nullptr;
+    QLabel *m_hintPanel = nullptr;
+    TShowNormy *m_picker = nullptr;
+    QHash<QWidget *, QString> m_hints;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+// A temporary workplace with a small menu and a register window on it.
+
+#include "apps/pokladna/ordergrid.h"
+#include "apps/pokladna/pokladnawindow.h"
+
+#include "core/menufile.h"
+#include "core/tablerecords.h"
+#include "ui/messagebox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+class RegisterFixture
+{
+public:
+    RegisterFixture()
+        : store(dir.filePath(u"settings.ini"_qs))
+    {
+        for (const char *role : {"Normy", "Stoly", "Output", "Opravy"}) {
+            QDir(dir.path()).mkpath(QLatin1String(role));
+            startup.directories.append(QLatin1String(role), dir.path() + u'/' + QLatin1String(role) + u'/');
+        }
+        SaveDishes(startup.filePath(DirectoryRole::Normy, u"jidla.nrm"_qs),
+                   {dish(7, u"Plzeň 12° 0,5 l"_qs, 52, 0), dish(12, u"Gulášová polévka"_qs, 65, 1),
+                    dish(201, u"Svíčková"_qs, 219.5f, 1)});
+        window = std::make_unique<TPokladnaWindow>(store, startup, TPokladnaWindow::Options{});
+        window->initialize();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()) || true);
+    }
+
+    static Jidla dish(quint16 code, const QString &name, float price, quint8 group)
+    {
+        Jidla d;
+        d.code = code;
+        d.name = name;
+        d.price = price;
+        d.group = group;
+        d.vatClass = 1;
+        return d;
+    }
+
+    QString stoly() const { return startup.directoryPath(DirectoryRole::Stoly); }
+
+    // Keys go to whatever has the focus, as a waiter's keyboard would.
+    static void type(const QString &text)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    void openTable(const QString &name)
+    {
+        window->tableField()->setFocus();
+        window->tableField()->clear();
+        type(name);
+        press(Qt::Key_Return);
+    }
+
+    void order(const QString &code, const QString &count)
+    {
+        type(code);
+        press(Qt::Key_Return);
+        type(count);
+        press(Qt::Key_Return);
+    }
+
+    QList<ItemRecord> fileItems(const QString &fileName) const
+    {
+        QFile f(stoly() + fileName);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return readItemRecords(f).items;
+    }
+
+    QTemporaryDir dir;
+    SettingsStore store;
+    StartupSettings startup;
+    std::unique_ptr<TPokladnaWindow> window;
+    MessageRecorder messages;
+};

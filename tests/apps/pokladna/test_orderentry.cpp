@@ -1,0 +1,186 @@
+#include "registerfixture.h"
+
+#include "core/sharedfile.h"
+
+#include <QTabBar>
+#include <QTimer>
+
+#include "apps/pokladna/shownormy.h"
+#include <QtTest>
+
+class TestOrderEntry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void orderAndLeave()
+    {
+        RegisterFixture r;
+        r.openTable(u"12"_qs);
+        QVERIFY(r.window->tableShown());
+        QVERIFY(r.window->codeField()->hasFocus());
+        r.order(u"0007"_qs, u"2"_qs);
+        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Code), u"0007"_qs);
+        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Count), u"2x"_qs);
+        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Total), u"104,00"_qs);
+        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Number), u"2"_qs); // the entry row
+        QCOMPARE(r.window->totalLabel()->text(), u"104,00"_qs);
+
+        // The line is on disk before the table is left.
+        QList<ItemRecord> items = r.fileItems(u"12   .stl"_qs);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].code, quint16(7));
+        QCOMPARE(items[0].price, 52.0f);
+        QCOMPARE(items[0].count, 2);
+
+        r.press(Qt::Key_Escape);
+        QVERIFY(!r.window->tableShown());
+        QCOMPARE(r.window->openTablesList()->topLevelItemCount(), 1);
+        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(0), u"12   "_qs);
+        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(1), u"104,00"_qs);
+        QVERIFY(r.messages.messages().isEmpty());
+    }
+
+    void shortAndLongCodesAreOneDish()
+    {
+        RegisterFixture r;
+        r.openTable(u"3"_qs);
+        r.order(u"12"_qs, u"1"_qs);
+        r.order(u"0012"_qs, u"3"_qs);
+        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Name), u"Gulášová polévka"_qs);
+        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Name), u"Gulášová polévka"_qs);
+        r.press(Qt::Key_Escape);
+        r.openTable(u"3"_qs);
+        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Code), u"12"_qs); // loaded lines show the number
+        QCOMPARE(r.window->grid()->lineCount(), 2);
+        QCOMPARE(r.window->totalLabel()->text(), u"260,00"_qs);
+    }
+
+    void unknownCodeAndBadCountsAreRefused()
+    {
+        RegisterFixture r;
+        r.openTable(u"4"_qs);
+        r.type(u"99"_qs);
+        QVERIFY(r.window->nameLabel()->text().isEmpty());
+        r.press(Qt::Key_Return);
+        QVERIFY(r.window->codeField()->hasFocus());
+        r.press(Qt::Key_Tab);
+        QVERIFY(r.window->codeField()->hasFocus());
+        r.window->countField()->setFocus(); // the mouse cannot take it away either
+        QTRY_VERIFY(r.window->codeField()->hasFocus());
+
+        r.window->codeField()->clear();
+        r.type(u"7"_qs);
+        r.press(Qt::Key_Return);
+        QVERIFY(r.window->countField()->hasFocus());
+        for (const QString &count : {u"0"_qs, QString()}) {
+            r.window->countField()->setText(count);
+            r.press(Qt::Key_Return);
+            QVERIFY(r.window->countField()->hasFocus());
+        }
+        QCOMPARE(r.window->grid()->lineCount(), 0);
+        QCOMPARE(r.fileItems(u"4    .stl"_qs).size(), 0);
+
+        // Esc with an unconfirmed count asks first; Yes stays on the table.
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_Escape);
+        QCOMPARE(r.messages.texts(), QStringList({u"Není zadán počet!\r\nUpravit?"_qs}));
+        QVERIFY(r.window->tableShown());
+        r.press(Qt::Key_Escape); // the default answer is No: the table is left
+        QVERIFY(!r.window->tableShown());
+        QVERIFY(!QFile::exists(r.stoly() + u"4    .stl")); // nothing ordered, nothing left behind
+    }
+
+    void tableHeldByAnotherRegister()
+    {
+        RegisterFixture r;
+        r.openTable(u"8"_qs);
+        r.order(u"7"_qs, u"1"_qs);
+        r.press(Qt::Key_Escape);
+
+        SharedFile other(r.stoly() + u"8    .stl");
+        QCOMPARE(other.open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead), OpenOutcome::Opened);
+        r.window->tableField()->setFocus();
+        r.press(Qt::Key_F4); // refreshes nothing; the list is read at each showing
+        r.openTable(u""_qs);
+        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(1), u"0,00"_qs);
+
+        r.openTable(u"8"_qs);
+        QCOMPARE(r.window->grid()->lineCount(), 0);
+        r.order(u"7"_qs, u"1"_qs);
+        QCOMPARE(r.messages.texts(), QStringList({u"Chyba zapisu"_qs}));
+        QCOMPARE(r.window->grid()->lineCount(), 0);
+        other.close();
+        QCOMPARE(r.fileItems(u"8    .stl"_qs).size(), 1);
+    }
+
+    void renaming_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("new name") << u"21"_qs << false << u"21"_qs << QStringList();
+        QTest::newRow("same name") << u"20"_qs << false << u"20"_qs << QStringList();
+        QTest::newRow("spaces only") << QString() << false << u"20"_qs << QStringList();
+        QTest::newRow("escape") << u"2"_qs << true << u"20"_qs << QStringList();
+        QTest::newRow("taken") << u"9"_qs << false << u"20"_qs
+                               << QStringList{u"Stůl 9 je již otevřen!"_qs};
+    }
+    void renaming()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, escape);
+        QFETCH(QString, expectedName);
+        QFETCH(QStringList, messages);
+        RegisterFixture r;
+        r.openTable(u"9"_qs);
+        r.order(u"7"_qs, u"1"_qs);
+        r.press(Qt::Key_Escape);
+        r.openTable(u"20"_qs);
+        r.order(u"12"_qs, u"2"_qs);
+
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F4);
+        QVERIFY(r.window->tableField()->hasFocus());
+        QCOMPARE(r.window->statusHint(), u"Nový název stolu+Enter / (Esc-zrušit)"_qs);
+        r.type(typed);
+        r.press(escape ? Qt::Key_Escape : Qt::Key_Return);
+        if (!messages.isEmpty()) {
+            r.press(Qt::Key_Escape); // give up renaming after the refusal
+        }
+        QCOMPARE(r.messages.texts().mid(1), messages);
+        QVERIFY(r.window->tableShown());
+        QCOMPARE(r.window->currentTableName(), expectedName.leftJustified(5, u' '));
+        QCOMPARE(r.window->tableTabs()->tabText(r.window->tableTabs()->currentIndex()), expectedName);
+        QCOMPARE(r.window->grid()->lineCount(), 1);
+
+        r.order(u"7"_qs, u"1"_qs); // the table's file is held again under its name
+        QCOMPARE(r.fileItems(expectedName.leftJustified(5, u' ') + u".stl").size(), 2);
+        QCOMPARE(r.fileItems(u"9    .stl"_qs).size(), 1);
+    }
+
+    void dishPicker()
+    {
+        RegisterFixture r;
+        r.openTable(u"5"_qs);
+        bool reached = false;
+        QTimer::singleShot(0, [&] {
+            TShowNormy *picker = r.window->dishPicker();
+            reached = picker->isVisible();
+            QTest::keyClick(picker, Qt::Key_F3);
+            QTest::keyClicks(picker->searchField(), u"sv"_qs);
+            QTest::keyClick(picker->searchField(), Qt::Key_Return); // to the grid
+            QTest::keyClick(picker->grid(), Qt::Key_Return);
+            if (picker->isVisible())
+                picker->reject(); // never leave the test waiting
+        });
+        r.press(Qt::Key_F7);
+        QVERIFY(reached);
+        QCOMPARE(r.window->codeField()->text(), u"0201"_qs);
+        QCOMPARE(r.window->nameLabel()->text(), u"Svíčková"_qs);
+    }
+};
+
+QTEST_MAIN(TestOrderEntry)
+#include "test_orderentry.moc"
