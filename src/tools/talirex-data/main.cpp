@@ -1,6 +1,7 @@
 // talirex-data: the suite's command-line data tool for support technicians
 // and scripts.
 
+#include "core/builtinuser.h"
 #include "core/datafilecheck.h"
 #include "core/settingsstore.h"
 #include "core/sharedfile.h"
@@ -42,6 +43,11 @@ QString helpText()
                "  talirex-data verify DIR\n"
                "      zkontroluje každý známý soubor pod DIR, jeden řádek na soubor\n"
                "      (checks every known file under DIR, one line per file)\n"
+               "  talirex-data set-admin SETTINGS KOD < heslo\n"
+               "      nastaví kód a heslo vestavěného uživatele; heslo je první řádek\n"
+               "      standardního vstupu, uloží se jen jeho solený otisk\n"
+               "      (sets the built-in user's code and password; the password is the\n"
+               "      first line of standard input, only a salted digest is stored)\n"
                "  talirex-data --help\n"
                "\n"
                "Druhy / kinds: %1\n"
@@ -88,6 +94,21 @@ int demo(const QString &folder)
     for (const QString &created : setup.createdFolders)
         out() << "folder:   " << created << "\n";
     out() << "Pro práci s pracovištěm nastavte TALIREX_SETTINGS=" << settingsPath << "\n";
+    return 0;
+}
+
+int setAdmin(const QString &settingsPath, const QString &code)
+{
+    QTextStream input(stdin);
+    const QString password = input.readLine();
+    if (code.isEmpty() || password.isEmpty())
+        return usage(QStringLiteral("Kód i heslo musí být neprázdné / code and password must not be empty"));
+    SettingsStore store(settingsPath);
+    if (!setBuiltInUser(store, code, password)) {
+        err() << "Nelze zapsat nastavení do " << settingsPath << "\n";
+        return 3;
+    }
+    out() << "Vestavěný uživatel nastaven v " << settingsPath << "\n";
     return 0;
 }
 
@@ -153,6 +174,8 @@ int main(int argc, char **argv)
     }
     if (args.size() == 2 && args[0] == u"demo")
         return demo(args[1]);
+    if (args.size() == 3 && args[0] == u"set-admin")
+        return setAdmin(args[1], args[2]);
     if (args.size() == 2 && args[0] == u"verify")
         return verify(args[1]);
     if (!args.isEmpty() && args[0] == u"dump") {
