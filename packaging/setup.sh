@@ -36,8 +36,23 @@ demo)
     build_all
     workplace="${TALIREX_DEMO_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/talirex/demo}"
     "$build/bin/talirex-data" demo "$workplace"
+    settings="$workplace/settings.ini"
+    # The built-in user gets a fresh password at every demo start; the
+    # settings keep only its salted digest.
+    admin_code=SPRAVA
+    admin_password=$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')
+    printf '%s\n' "$admin_password" | "$build/bin/talirex-data" set-admin "$settings" "$admin_code"
     echo "The demo workplace is ready in $workplace."
-    echo "The shell is not part of the suite yet, so nothing is started."
+    echo "Log in through \"Přihlášení uživatele\" as the built-in user:"
+    echo "    code:     $admin_code"
+    echo "    password: $admin_password"
+    echo "\"Konec\" ends the shell."
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "No graphical display here; start the shell on one with:"
+        echo "    TALIREX_SETTINGS=$settings $build/bin/talirex"
+        exit 0
+    fi
+    TALIREX_SETTINGS="$settings" exec "$build/bin/talirex"
     ;;
 test)
     install_missing

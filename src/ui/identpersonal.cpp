@@ -8,7 +8,9 @@
 #include <QLineEdit>
 
 TIdentPersonal::TIdentPersonal(QWidget *parent)
-    : QDialog(parent, Qt::Tool)
+    // A plain dialog rather than a tool window: a tool window of an active
+    // window counts as active itself and may never get the keyboard.
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_code(new QLineEdit(this))
     , m_password(new QLineEdit(this))
 {
@@ -53,6 +55,7 @@ void TIdentPersonal::showEvent(QShowEvent *event)
     m_password->clear();
     centreOnScreen(this);
     QDialog::showEvent(event);
+    activateWindow();
     m_code->setFocus();
 }
 

@@ -1,0 +1,96 @@
+#include "apps/shell/kioskguard.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+namespace {
+
+const QString appName = QStringLiteral("Talirex");
+const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+constexpr int callTimeout = 5000;
+
+template <typename Reply, typename Handler>
+void whenAnswered(QObject *context, const QDBusPendingCall &call, Handler handler)
+{
+    auto *watcher = new QDBusPendingCallWatcher(call, context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [handler](QDBusPendingCallWatcher *finished) {
+                         const Reply reply = *finished;
+                         if (!reply.isError())
+                             handler(reply.value());
+                         finished->deleteLater();
+                     });
+}
+
+} // namespace
+
+KioskGuard::KioskGuard(QObject *parent)
+    : QObject(parent)
+{
+}
+
+KioskGuard::~KioskGuard()
+{
+    releaseAll();
+}
+
+void KioskGuard::askLogind(const QString &what, const QString &why, QDBusUnixFileDescriptor *lock, bool *released)
+{
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+    call << what << appName << why << QStringLiteral("block");
+    *released = false;
+    whenAnswered<QDBusPendingReply<QDBusUnixFileDescriptor>>(
+        this, bus.asyncCall(call, callTimeout), [lock, released](const QDBusUnixFileDescriptor &fd) {
+            // Released before the answer came: let the lock go at once.
+            if (!*released)
+                *lock = fd;
+        });
+}
+
+void KioskGuard::inhibitScreenSaver()
+{
+    askLogind(QStringLiteral("idle"), QStringLiteral("Pokladní pracoviště"), &m_idleLock, &m_idleReleased);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
+                                                       screenSaverService, QStringLiteral("Inhibit"));
+    call << appName << QStringLiteral("Pokladní pracoviště");
+    whenAnswered<QDBusPendingReply<uint>>(this, bus.asyncCall(call, callTimeout),
+                                          [this](uint cookie) { m_screenSaverCookie = cookie; });
+}
+
+void KioskGuard::inhibitShutdown()
+{
+    askLogind(QStringLiteral("shutdown"), QStringLiteral("Systém Talirex běží"), &m_shutdownLock,
+              &m_shutdownReleased);
+}
+
+void KioskGuard::releaseShutdown()
+{
+    m_shutdownReleased = true;
+    // Closing our copy of the descriptor ends logind's lock.
+    m_shutdownLock = QDBusUnixFileDescriptor();
+}
+
+void KioskGuard::releaseAll()
+{
+    releaseShutdown();
+    m_idleReleased = true;
+    m_idleLock = QDBusUnixFileDescriptor();
+    if (m_screenSaverCookie != 0) {
+        QDBusMessage call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
+                                                           screenSaverService, QStringLiteral("UnInhibit"));
+        call << m_screenSaverCookie;
+        QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
+        m_screenSaverCookie = 0;
+    }
+}

@@ -1,0 +1,382 @@
+#include "apps/shell/txform.h"
+
+#include "apps/shell/checkaccess.h"
+#include "apps/shell/ddeface.h"
+#include "apps/shell/helpwindow.h"
+#include "apps/shell/launcherlist.h"
+#include "apps/shell/shellicons.h"
+#include "core/programversion.h"
+#include "core/shellsettings.h"
+#include "core/stafffile.h"
+#include "core/workplacesettings.h"
+#include "ui/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// "0.1" of the version "0.1.0.0".
+QString shortVersion()
+{
+    return FileVersionText().section(u'.', 0, 1);
+}
+
+QLabel *panel(QWidget *parent, int width, QPalette::ColorRole background, QPalette::ColorRole text)
+{
+    auto *label = new QLabel(parent);
+    if (width > 0)
+        label->setFixedWidth(width);
+    label->setAutoFillBackground(true);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Active, background));
+    colours.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Active, text));
+    label->setPalette(colours);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    return label;
+}
+
+} // namespace
+
+TTXForm::TTXForm(SettingsStore &store, const ShellOptions &options, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_store(store)
+    , m_options(options)
+    , m_ddeFace(new TDDEFace(this))
+{
+    setWindowTitle(QStringLiteral("Talirex ") + shortVersion());
+    setWindowIcon(shellLogo(64));
+
+    m_programList = new QListWidget(this);
+    m_programList->setObjectName(QStringLiteral("ProgramList"));
+    m_programList->setViewMode(QListView::IconMode);
+    m_programList->setIconSize(QSize(32, 32));
+    m_programList->setMovement(QListView::Static);
+    m_programList->setResizeMode(QListView::Adjust);
+    m_programList->setWrapping(true);
+    m_programList->setSpacing(10);
+    m_programList->setWordWrap(true);
+    m_programList->setGridSize(QSize(130, 80));
+    m_programList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_programList->viewport()->setCursor(Qt::PointingHandCursor);
+    connect(m_programList, &QListWidget::itemDoubleClicked, this, &TTXForm::RunEntry);
+
+    auto *run = new QAction(QStringLiteral("Run"), m_programList);
+    run->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    run->setShortcutContext(Qt::WidgetShortcut);
+    connect(run, &QAction::triggered, this, [this] { RunEntry(m_programList->currentItem()); });
+    m_programList->addAction(run);
+
+    m_information = new QTextBrowser(this);
+    m_information->setObjectName(QStringLiteral("InfoPanel"));
+    m_information->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_information->setFocusPolicy(Qt::NoFocus);
+
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(m_programList, 1);
+    middle->addWidget(m_information);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_topBar = buildTopBar());
+    layout->addLayout(middle, 1);
+    layout->addWidget(m_statusBar = buildStatusBar());
+
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &TTXForm::updateClock);
+    updateClock();
+    m_clock->start();
+
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TTXForm::refuseSessionEnd);
+#endif
+}
+
+TTXForm::~TTXForm() = default;
+
+QWidget *TTXForm::buildTopBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("TopBar"));
+    bar->setFixedHeight(topBarHeight);
+    bar->setAutoFillBackground(true);
+    QPalette colours = bar->palette();
+    colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::WindowText,
+                     QApplication::palette().color(QPalette::Active, QPalette::HighlightedText));
+    bar->setPalette(colours);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    bar->setFont(font);
+
+    auto *caption = new QLabel(QStringLiteral("  Talirex : verze ") + shortVersion(), bar);
+    caption->setFixedWidth(185);
+    m_loginPanel = panel(bar, 160, QPalette::ToolTipBase, QPalette::ToolTipText);
+    m_loginPanel->setObjectName(QStringLiteral("LoginPanel"));
+    m_remotePanel = panel(bar, 0, QPalette::Light, QPalette::WindowText);
+    m_remotePanel->setObjectName(QStringLiteral("RemotePanel"));
+    m_clockPanel = new QLabel(bar);
+    m_clockPanel->setObjectName(QStringLiteral("ClockPanel"));
+    m_clockPanel->setFixedWidth(123);
+    m_clockPanel->setAlignment(Qt::AlignCenter);
+
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(caption);
+    layout->addWidget(m_loginPanel);
+    layout->addWidget(m_remotePanel, 1);
+    layout->addWidget(m_clockPanel);
+    return bar;
+}
+
+QStatusBar *TTXForm::buildStatusBar()
+{
+    auto *bar = new QStatusBar(this);
+    bar->setFixedHeight(statusBarHeight);
+    bar->setSizeGripEnabled(false);
+    m_statusText = new QLabel(bar);
+    m_statusText->setFixedWidth(150);
+    m_progress = new QProgressBar(bar);
+    m_progress->setFixedWidth(150);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    auto *last = new QLabel(bar);
+    last->setFixedWidth(50);
+    bar->addWidget(m_statusText);
+    bar->addWidget(m_progress);
+    bar->addWidget(last);
+    return bar;
+}
+
+void TTXForm::startUp()
+{
+    m_lockDesktop = !readAllowSystemKeys(m_store);
+    if (m_options.desktopInhibitors) {
+        m_kiosk.inhibitScreenSaver();
+        m_kiosk.inhibitShutdown();
+    }
+    loadInformationPage();
+    m_loginName.clear();
+    m_rights = 0;
+    m_linkServing = m_ddeFace->serve(m_options.linkDirectory);
+    if (!m_linkServing)
+        qWarning("talirex: the programs cannot reach the shell: %s", qPrintable(m_ddeFace->errorString()));
+    placeWindow();
+    fillProgramList();
+
+    activateLocalDirectories(m_store);
+    writeRemoteComputer(m_store, QString());
+    m_remotePanel->clear();
+
+    PublishLogin();
+    checkClock();
+    writeLastRunTime(m_store, QDateTime::currentDateTime());
+    m_programList->setFocus();
+}
+
+void TTXForm::loadInformationPage()
+{
+    const QUrl logo(QStringLiteral("talirex:logo"));
+    m_information->document()->addResource(QTextDocument::ImageResource, logo, shellLogo(96));
+    m_information->setHtml(QStringLiteral("<p align=\"center\"><img src=\"talirex:logo\"></p>"
+                                          "<h1 align=\"center\">Talirex %1</h1>"
+                                          "<p align=\"center\">Systém pro vedení Vašeho restauračního zařízení.</p>")
+                               .arg(shortVersion()));
+}
+
+void TTXForm::placeWindow()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(QRect(screen->geometry().topLeft(),
+                          QSize(screen->geometry().width(), screen->availableGeometry().height())));
+    if (m_lockDesktop)
+        showFullScreen();
+    else
+        show();
+    activateWindow();
+}
+
+void TTXForm::fillProgramList()
+{
+    m_programList->clear();
+    for (const LauncherEntry &entry : BuildProgramList(m_options.installationDirectory)) {
+        auto *item = new QListWidgetItem(shellIcon(entry.iconName), entry.caption, m_programList);
+        item->setData(Qt::UserRole, entry.target);
+        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    m_programList->setCurrentRow(0);
+}
+
+void TTXForm::checkClock()
+{
+    if (clockWentBack(m_store, QDateTime::currentDateTime()))
+        ShowMessage(this,
+                    QStringLiteral("Od posledního spuštění programu se změnily systémové hodiny.\r\n"
+                                   "Vaše data mohou být takto poškozena.\r\n"
+                                   "Poraďte se s dodavatelem software"),
+                    QStringLiteral("Problém systému"), MessageIcon::Warning);
+}
+
+void TTXForm::updateClock()
+{
+    m_clockPanel->setText(QDateTime::currentDateTime().toString(QStringLiteral("d.M.yyyy  H:mm")));
+}
+
+THelpWindow *TTXForm::helpWindow() const
+{
+    return m_help;
+}
+
+QByteArray TTXForm::systemItem() const
+{
+    return m_ddeFace->systemItem();
+}
+
+void TTXForm::PublishLogin()
+{
+    const int top = m_topBar->height();
+    const int height = qMax(0, this->height() - top - m_statusBar->height());
+    m_ddeFace->setSystemLines(top, width(), height, m_loginName, m_rights);
+    m_loginPanel->setText(m_loginName);
+}
+
+void TTXForm::Login()
+{
+    const AccessResult result = CheckAccess(this, 0, m_store);
+    if (result.granted) {
+        m_loginName = result.name;
+        m_rights = result.rights;
+    } else {
+        ShowMessage(this, QStringLiteral("Chyba v identifikaci\r\nUživatel nepřihlášen"),
+                    QStringLiteral("Kontrola přístupu"), MessageIcon::Information);
+        m_loginName.clear();
+        m_rights = 0;
+    }
+    PublishLogin();
+}
+
+void TTXForm::Remote()
+{
+    if (!(m_rights & Right::V)) {
+        ShowMessage(this, QStringLiteral("Nemáte přístup k této funkci"), QStringLiteral("Kontrola přístupu"),
+                    MessageIcon::Error);
+        return;
+    }
+    if (readComputers(m_store).size() < 2) {
+        ShowMessage(this, QStringLiteral("Nejsou definovány žádné vzdálené počítače"),
+                    QStringLiteral("Nelze provést"), MessageIcon::Error);
+        return;
+    }
+    // The remote copying dialog comes with remote processing.
+}
+
+void TTXForm::Konec()
+{
+    if (m_rights & Right::V)
+        m_kiosk.releaseShutdown();
+    m_closeAllowed = true;
+    close();
+}
+
+void TTXForm::RunEntry(QListWidgetItem *item)
+{
+    // A key meant for an open dialog must not start another entry.
+    if (!item || QApplication::activeModalWidget())
+        return;
+    const QString target = item->data(Qt::UserRole).toString();
+    if (target == LauncherTarget::Login)
+        Login();
+    else if (target == LauncherTarget::Remote)
+        Remote();
+    else if (target == LauncherTarget::Close)
+        Konec();
+    else if (target == helpFilePath(m_options.installationDirectory))
+        openHelp(target);
+    else
+        QProcess::startDetached(target, {}, m_options.installationDirectory);
+    // Without a window manager nobody hands the keyboard back after a dialog.
+    if (isVisible() && (target == LauncherTarget::Login || target == LauncherTarget::Remote))
+        activateWindow();
+}
+
+void TTXForm::openHelp(const QString &path)
+{
+    if (!m_help)
+        m_help = new THelpWindow(this);
+    if (!m_help->openFile(path))
+        return;
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void TTXForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_information->setFixedWidth(width() / 2);
+    PublishLogin();
+}
+
+void TTXForm::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeAllowed) {
+        event->ignore();
+        return;
+    }
+    writeLastRunTime(m_store, QDateTime::currentDateTime());
+    m_kiosk.releaseAll();
+    if (m_help)
+        m_help->close();
+    event->accept();
+    Q_EMIT ended();
+}
+
+void TTXForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !m_lockDesktop || m_closeAllowed || !isVisible())
+        return;
+    if (!(windowState() & Qt::WindowFullScreen) || (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            if (!m_closeAllowed)
+                showFullScreen();
+        });
+}
+
+void TTXForm::refuseSessionEnd(QSessionManager &manager)
+{
+#ifndef QT_NO_SESSIONMANAGER
+    if (m_closeAllowed)
+        return;
+    if (manager.allowsInteraction()) {
+        ShowMessage(this, QStringLiteral("Nemáte oprávnění ukončit program"), QStringLiteral("Žádost o ukončení"),
+                    MessageIcon::Error);
+        manager.release();
+    }
+    manager.cancel();
+#else
+    Q_UNUSED(manager);
+#endif
+}

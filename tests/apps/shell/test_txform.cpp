@@ -1,0 +1,306 @@
+#include "apps/shell/helpwindow.h"
+#include "apps/shell/txform.h"
+#include "core/builtinuser.h"
+#include "core/datetimeformat.h"
+#include "core/shellsettings.h"
+#include "core/stafffile.h"
+#include "core/systemitem.h"
+#include "core/workplacesettings.h"
+#include "ui/identpersonal.h"
+#include "ui/messagebox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString failedLogin = u"Chyba v identifikaci\r\nUživatel nepřihlášen"_s;
+
+void writeExecutable(const QString &path, const QByteArray &script)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(script);
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+}
+
+QStringList captions(const QListWidget *list)
+{
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result.append(list->item(i)->text());
+    return result;
+}
+
+// Types into the identification dialog once it is up and has the keyboard.
+void answerIdentification(const QString &code, const QString &password, bool cancel = false)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        auto *dialog = qobject_cast<TIdentPersonal *>(QApplication::activeModalWidget());
+        if (!dialog || QApplication::activeWindow() != dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (cancel) {
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+            return;
+        }
+        QTest::keyClicks(dialog->focusWidget(), code);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(dialog->focusWidget(), password);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+    });
+    poll->start();
+}
+
+} // namespace
+
+class TestTXForm : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_install;
+    QString m_settingsPath;
+    std::unique_ptr<SettingsStore> m_store;
+
+    ShellOptions options() const
+    {
+        ShellOptions o;
+        o.installationDirectory = m_install;
+        o.linkDirectory = m_dir.filePath(u"run"_s);
+        o.desktopInhibitors = false;
+        return o;
+    }
+
+    void selectEntry(TTXForm &form, const QString &caption)
+    {
+        const QList<QListWidgetItem *> found = form.programList()->findItems(caption, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        form.programList()->setCurrentItem(found.first());
+        form.programList()->setFocus();
+    }
+
+    // Chooses an entry the way a user does: select it and press Enter.
+    void run(TTXForm &form, const QString &caption)
+    {
+        // After a dialog the window gets the keyboard back first.
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }));
+        selectEntry(form, caption);
+        QTest::keyClick(form.programList(), Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_install = m_dir.filePath(u"bin"_s);
+        QVERIFY(QDir().mkpath(m_install + u"/help"_s));
+        QVERIFY(QFile::copy(QStringLiteral(HELP_SOURCE_DIR "/index.html"), m_install + u"/help/index.html"_s));
+        // The register writes where it was started and with what.
+        writeExecutable(m_install + u"/pokladna"_s,
+                        "#!/bin/sh\npwd > \"$0.ran\"\necho \"$#\" >> \"$0.ran\"\n");
+        writeExecutable(m_install + u"/nastav"_s, "#!/bin/sh\n");
+        QVERIFY(QDir().mkpath(m_install + u"/editor"_s)); // a folder is no program
+        QFile notExecutable(m_install + u"/trzby"_s);
+        QVERIFY(notExecutable.open(QIODevice::WriteOnly));
+
+        m_settingsPath = m_dir.filePath(u"settings.ini"_s);
+        m_store = std::make_unique<SettingsStore>(m_settingsPath);
+        const QString normy = m_dir.filePath(u"Normy"_s);
+        QVERIFY(QDir().mkpath(normy));
+        NameValueList directories;
+        directories.append(DirectoryRole::Normy, normy + u'/');
+        QVERIFY(m_store->WriteSettingsSection(u"Net\\Local\\Directories"_s, directories));
+        StaffList staff;
+        staff.put({u"Anna Nováková"_s, u"7501011234"_s, u'A', u"Heslo"_s, Right::S | Right::T});
+        QVERIFY(SaveStaff(staff, normy + u"/personal.nrm"_s));
+        QVERIFY(setBuiltInUser(*m_store, u"SPRAVA"_s, u"tajne heslo"_s));
+        QVERIFY(m_store->writeSwitch({}, u"AllowSysKey"_s, true));
+    }
+
+    void programListShowsInstalledPrograms()
+    {
+        TTXForm form(*m_store, options());
+        form.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(captions(form.programList()),
+                 (QStringList{u"Pokladna"_s, u"Nastavení programu"_s, u"Přihlášení uživatele"_s,
+                              u"Vzdálené zpracování"_s, u"Nápověda"_s, u"Konec"_s}));
+    }
+
+    void publishesTheProgramArea()
+    {
+        TTXForm form(*m_store, options());
+        form.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.linkServing());
+        form.resize(1024, 768);
+        QTRY_COMPARE(itemLines(form.systemItem()), (QStringList{u"0,22,1024,727"_s, QString(), u"0"_s}));
+        form.resize(1025, 768);
+        QTRY_COMPARE(form.informationPanel()->width(), 512);
+        QCOMPARE(itemLines(form.systemItem()).value(0), u"0,22,1025,727"_s);
+    }
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("name"); // empty: refused
+        QTest::addColumn<QString>("rights");
+        QTest::newRow("first character of the code") << u"AB"_s << u"Heslo"_s << false << u"Anna Nováková"_s << u"12"_s;
+        QTest::newRow("code in lower case") << u"a"_s << u"Heslo"_s << false << u"Anna Nováková"_s << u"12"_s;
+        QTest::newRow("password in other case") << u"A"_s << u"heslo"_s << false << QString() << u"0"_s;
+        QTest::newRow("cancelled") << QString() << QString() << true << QString() << u"0"_s;
+        QTest::newRow("built-in user") << u"SPRAVA"_s << u"tajne heslo"_s << false << u"Univerzální uživatel"_s
+                                       << u"65535"_s;
+    }
+    void login()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, password);
+        QFETCH(bool, cancel);
+        QFETCH(QString, name);
+        QFETCH(QString, rights);
+        TTXForm form(*m_store, options());
+        form.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        MessageRecorder recorder;
+        // Somebody is logged in before, so a failure visibly logs out.
+        answerIdentification(u"SPRAVA"_s, u"tajne heslo"_s);
+        run(form, u"Přihlášení uživatele"_s);
+        QCOMPARE(form.rights(), quint16(65535));
+
+        answerIdentification(code, password, cancel);
+        run(form, u"Přihlášení uživatele"_s);
+        const QStringList lines = itemLines(form.systemItem());
+        QCOMPARE(lines.mid(1), (QStringList{name, rights}));
+        QCOMPARE(form.loginPanel()->text(), name);
+        QCOMPARE(recorder.texts(), name.isEmpty() ? QStringList{failedLogin} : QStringList());
+        if (name.isEmpty()) {
+            QCOMPARE(recorder.messages().at(0).caption, u"Kontrola přístupu"_s);
+            QCOMPARE(recorder.messages().at(0).icon, MessageIcon::Information);
+        }
+    }
+
+    void startUpSettingsAndClockCheck()
+    {
+        SettingsStore store(m_dir.filePath(u"clock.ini"_s));
+        store.WriteSetting(u"Temporary"_s, u"PC2"_s);
+        NameValueList remote;
+        remote.append(DirectoryRole::Stoly, u"/tmp/StolyPC2/"_s);
+        store.WriteSettingsSection(u"Directories"_s, remote);
+        const QDateTime ahead = QDateTime::currentDateTime().addDays(1);
+        QVERIFY(writeLastRunTime(store, ahead));
+
+        MessageRecorder recorder;
+        {
+            TTXForm form(store, options());
+            form.startUp();
+        }
+        QCOMPARE(recorder.texts(), QStringList{u"Od posledního spuštění programu se změnily systémové hodiny.\r\n"
+                                               "Vaše data mohou být takto poškozena.\r\n"
+                                               "Poraďte se s dodavatelem software"_s});
+        QCOMPARE(recorder.messages().at(0).caption, u"Problém systému"_s);
+        QCOMPARE(recorder.messages().at(0).icon, MessageIcon::Warning);
+        QVERIFY(dateTimeFromDouble(*readLastRun(store)) < ahead);
+        QVERIFY(readRemoteComputer(store).isEmpty());
+        QCOMPARE(store.ReadSettingsSection(u"Net\\Local\\Directories"_s).value(DirectoryRole::Stoly),
+                 u"/tmp/StolyPC2/"_s);
+
+        // The next start finds the clock in order.
+        recorder.clear();
+        TTXForm again(store, options());
+        again.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&again));
+        QVERIFY(recorder.messages().isEmpty());
+    }
+
+    void remoteNeedsRightV()
+    {
+        TTXForm form(*m_store, options());
+        form.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        MessageRecorder recorder;
+        run(form, u"Vzdálené zpracování"_s);
+        QCOMPARE(recorder.texts(), QStringList{u"Nemáte přístup k této funkci"_s});
+        QCOMPARE(recorder.messages().at(0).caption, u"Kontrola přístupu"_s);
+
+        answerIdentification(u"SPRAVA"_s, u"tajne heslo"_s);
+        run(form, u"Přihlášení uživatele"_s);
+        recorder.clear();
+        run(form, u"Vzdálené zpracování"_s);
+        QCOMPARE(recorder.texts(), QStringList{u"Nejsou definovány žádné vzdálené počítače"_s});
+        QCOMPARE(recorder.messages().at(0).caption, u"Nelze provést"_s);
+    }
+
+    void startsProgramsAndHelp()
+    {
+        TTXForm form(*m_store, options());
+        form.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QString ran = m_install + u"/pokladna.ran"_s;
+        QFile::remove(ran);
+        run(form, u"Pokladna"_s);
+        const auto record = [&ran] {
+            QFile file(ran);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(record().count('\n') == 2, 10000);
+        const QList<QByteArray> lines = record().split('\n');
+        QCOMPARE(QString::fromLocal8Bit(lines.at(0)), QDir(m_install).canonicalPath());
+        QCOMPARE(lines.at(1), QByteArray("0")); // no arguments
+
+        run(form, u"Nápověda"_s);
+        QVERIFY(form.helpWindow());
+        QVERIFY(form.helpWindow()->isVisible());
+        QCOMPARE(form.helpWindow()->browser()->documentTitle(), u"Talirex – nápověda"_s);
+        QVERIFY(form.helpWindow()->browser()->toPlainText().contains(u"Zpracování tržeb"_s));
+    }
+
+    void closesOnlyThroughKonec()
+    {
+        TTXForm form(*m_store, options());
+        form.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QSignalSpy ended(&form, &TTXForm::ended);
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(ended.size(), 0);
+
+        run(form, u"Konec"_s);
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(!form.isVisible());
+    }
+
+    void lockedDesktopStaysFullScreen()
+    {
+        SettingsStore store(m_dir.filePath(u"kiosk.ini"_s)); // no "AllowSysKey": locked
+        TTXForm form(store, options());
+        form.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.desktopLocked());
+        QTRY_VERIFY(form.windowState() & Qt::WindowFullScreen);
+        form.showNormal();
+        QTRY_VERIFY(form.windowState() & Qt::WindowFullScreen);
+        form.showMinimized();
+        QTRY_VERIFY(!(form.windowState() & Qt::WindowMinimized) && (form.windowState() & Qt::WindowFullScreen));
+    }
+};
+
+QTEST_MAIN(TestTXForm)
+#include "test_txform.moc"
