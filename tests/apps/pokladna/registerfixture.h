@@ -23,6 +23,7 @@ public:
     RegisterFixture()
         : store(dir.filePath(u"settings.ini"_qs))
     {
+        qputenv("TALIREX_SPOOL", QFile::encodeName(spool()));
         for (const char *role : {"Normy", "Stoly", "Output", "Opravy"}) {
             QDir(dir.path()).mkpath(QLatin1String(role));
             startup.directories.append(QLatin1String(role), dir.path() + u'/' + QLatin1String(role) + u'/');
@@ -48,6 +49,12 @@ public:
     }
 
     QString stoly() const { return startup.directoryPath(DirectoryRole::Stoly); }
+    QString spool() const { return dir.filePath(u"spool"_qs); }
+    // Printed documents: PDF files of the spool folder whose name starts so.
+    QStringList printed(const QString &titleStart) const
+    {
+        return QDir(spool()).entryList({titleStart + u"*.pdf"}, QDir::Files);
+    }
 
     // Keys go to whatever has the focus, as a waiter's keyboard would.
     static void type(const QString &text)

@@ -1,0 +1,147 @@
+#include "registerfixture.h"
+
+#include "apps/pokladna/payform.h"
+#include "core/workplacesettings.h"
+
+#include <QTimer>
+#include <QtTest>
+
+class TestClosing : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void closePrintAndPay()
+    {
+        RegisterFixture r;
+        QVERIFY(r.store.writeInteger({}, u"chksm"_qs, 41));
+        r.openTable(u"12"_qs);
+        r.order(u"7"_qs, u"2"_qs);
+        r.order(u"201"_qs, u"1"_qs); // a kitchen dish
+
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F5);
+        QCOMPARE(r.messages.texts(), QStringList({u"Účet bude uzavřen\r\nPokračovat?"_qs}));
+        QVERIFY(!r.window->tableShown());
+        QVERIFY(!QFile::exists(r.stoly() + u"12   .stl"));
+        QFile closed(r.stoly() + u"12   .stc");
+        QVERIFY(closed.open(QIODevice::ReadOnly));
+        const std::optional<AccountRecord> account = readAccountRecord(closed);
+        closed.close();
+        QCOMPARE(account->header.receiptNumber, 41);
+        QCOMPARE(account->items.size(), 2);
+        QCOMPARE(readReceiptCounter(r.store), 42);
+        QCOMPARE(r.window->unpaidList()->topLevelItem(0)->text(1), u"323,50"_qs);
+        QCOMPARE(r.printed(u"Účet 12"_qs).size(), 1);
+        QCOMPARE(r.printed(u"Bon"_qs).size(), 1); // the new kitchen dish
+
+        // Declining the payment keeps the account unpaid.
+        r.messages.clear();
+        r.messages.answerNext(QMessageBox::No);
+        r.openTable(u"12"_qs);
+        QCOMPARE(r.messages.texts(), QStringList({u"Zaplatit?"_qs}));
+        QCOMPARE(r.messages.messages()[0].caption, u"Stůl 12    není ještě zaplacen"_qs);
+        QVERIFY(!r.window->tableShown());
+
+        long double asked = 0;
+        r.window->setPaymentPrompt([&](const QString &, long double amount) {
+            asked = amount;
+            return true;
+        });
+        r.messages.answerNext(QMessageBox::Yes);
+        r.openTable(u"12"_qs);
+        QCOMPARE(double(asked), 323.5);
+        QVERIFY(r.window->tableShown()); // opened anew, empty
+        QCOMPARE(r.window->grid()->lineCount(), 0);
+        QVERIFY(!QFile::exists(r.stoly() + u"12   .stc"));
+        QFile journal(r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_qs));
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        const AccountRecordsRead paid = readAccountRecords(journal);
+        QCOMPARE(paid.accounts.size(), 1);
+        QCOMPARE(paid.accounts[0].header.receiptNumber, 41);
+        QVERIFY(QFile::exists(r.startup.filePath(DirectoryRole::Output, u"zavreno.bkp"_qs)));
+    }
+
+    void emptyTableAndRefusals()
+    {
+        RegisterFixture r;
+        r.openTable(u"7"_qs);
+        r.type(u"7"_qs);
+        r.press(Qt::Key_Return); // the count field has the focus
+        r.messages.answerNext(QMessageBox::Yes);
+        r.messages.answerNext(QMessageBox::Yes); // keep editing the count
+        r.press(Qt::Key_F5);
+        QCOMPARE(r.messages.texts().last(), u"Není zadán počet!\r\nUpravit?"_qs);
+        QVERIFY(r.window->tableShown());
+        QVERIFY(!QFile::exists(r.stoly() + u"7    .stc"));
+
+        r.press(Qt::Key_F5, Qt::ControlModifier);
+        QCOMPARE(r.messages.texts().last(), u"Nemám co tisknout!"_qs);
+
+        r.messages.answerNext(QMessageBox::Yes);
+        r.messages.answerNext(QMessageBox::No); // the unconfirmed line is not part of it
+        r.press(Qt::Key_F5);
+        QFile closed(r.stoly() + u"7    .stc");
+        QCOMPARE(closed.size(), 36);
+        QCOMPARE(r.window->unpaidList()->topLevelItem(0)->text(1), u"0,00"_qs);
+    }
+
+    void reprintFromTheUnpaidList()
+    {
+        RegisterFixture r;
+        r.openTable(u"5"_qs);
+        r.order(u"7"_qs, u"1"_qs);
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F5);
+        r.press(Qt::Key_F4); // to the unpaid list
+        QVERIFY(r.window->unpaidList()->hasFocus());
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F9);
+        QCOMPARE(r.messages.texts().last(), u"Opravdu chcete účet vytisknout ještě jednou?"_qs);
+        QCOMPARE(r.printed(u"Účet 5"_qs).size(), 2);
+    }
+
+    void paymentDialog_data()
+    {
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("exact") << u"323,5"_qs << u"0,00 "_qs << int(TPayForm::ChangeState::Covered) << QString();
+        QTest::newRow("more") << u"500"_qs << u"176,50 "_qs << int(TPayForm::ChangeState::Covered) << QString();
+        QTest::newRow("short") << u"300"_qs << u"-23,50 "_qs << int(TPayForm::ChangeState::Short)
+                               << u"Chybí 23,50 Kč pro zaplacení účtu"_qs;
+        QTest::newRow("not a number") << u"abc"_qs << u"Neplatná suma!"_qs << int(TPayForm::ChangeState::NotANumber)
+                                      << u"Suma nebyla zadána ve správném formátu"_qs;
+        QTest::newRow("empty") << QString() << u"Neplatná suma!"_qs << int(TPayForm::ChangeState::NotANumber)
+                               << u"Suma nebyla zadána ve správném formátu"_qs;
+    }
+    void paymentDialog()
+    {
+        QFETCH(QString, received);
+        QFETCH(QString, change);
+        QFETCH(int, state);
+        QFETCH(QString, message);
+        MessageRecorder messages;
+        TPayForm form;
+        bool result = false;
+        QTimer::singleShot(0, [&] {
+            form.incoming()->setText(received);
+            QCOMPARE(form.giveBack()->text(), change);
+            QCOMPARE(int(form.changeState()), state);
+            QTest::keyClick(form.incoming(), Qt::Key_Return, Qt::ControlModifier); // swallowed
+            QVERIFY(form.isVisible());
+            QTest::keyClick(form.incoming(), Qt::Key_Return);
+            if (form.isVisible())
+                form.reject();
+        });
+        result = form.ask(u"12   "_qs, 323.5L);
+        QCOMPARE(form.windowTitle(), u"Zaplacení účtu za stůl 12   "_qs);
+        QCOMPARE(form.toPay()->text(), u"323,50"_qs);
+        QCOMPARE(result, message.isEmpty());
+        QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+};
+
+QTEST_MAIN(TestClosing)
+#include "test_closing.moc"
