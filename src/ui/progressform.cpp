@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 TProgressForm::TProgressForm(QWidget *parent)
-    : QWidget(parent, Qt::Tool)
+    // Not a tool window: Esc must reach it, and a tool window of an active
+    // window may never get the keyboard itself.
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_bar(new QProgressBar(this))
 {
     setWindowTitle(QStringLiteral("Inicializace"));
@@ -34,6 +36,7 @@ void TProgressForm::showEvent(QShowEvent *event)
     m_cancelled = false;
     centreOnScreen(this);
     QWidget::showEvent(event);
+    activateWindow();
 }
 
 void TProgressForm::keyPressEvent(QKeyEvent *event)

@@ -4,7 +4,7 @@
 
 class QProgressBar;
 
-// The small progress window of start-up and file wait loops: a tool window
+// The small progress window of start-up and file wait loops: a small window
 // centred on the screen with a progress bar from 0 to 100. Showing it
 // clears the cancel flag; Esc sets it, and so does closing the window.
 // Callers poll cancelled() between the steps of their loop.
