@@ -1,0 +1,80 @@
+// What a login and a program's start-up link cost: the login check with a
+// built-in user set (its salted digest is computed at every attempt) and a
+// client's connect, link and request of "SystemDDE".
+
+#include "core/accesscheck.h"
+#include "core/builtinuser.h"
+#include "core/shelllink.h"
+#include "core/stafffile.h"
+#include "core/systemitem.h"
+#include "core/workplacesettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void staffLogin(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
+    QDir(dir.path()).mkpath(QStringLiteral("Normy"));
+    NameValueList directories;
+    directories.append(DirectoryRole::Normy, dir.filePath(QStringLiteral("Normy/")));
+    store.WriteSettingsSection(QStringLiteral("Directories"), directories);
+    StaffList staff;
+    for (char16_t code = u'A'; code <= u'Z'; ++code)
+        staff.put({QStringLiteral("Zaměstnanec ") + QChar(code), QStringLiteral("0000000000"), QChar(code),
+                   QStringLiteral("heslo"), 12});
+    SaveStaff(staff, dir.filePath(QStringLiteral("Normy/personal.nrm")));
+    setBuiltInUser(store, QStringLiteral("SPRAVA"), QStringLiteral("tajne heslo"));
+
+    for (auto _ : state) {
+        const AccessResult result = VerifyAccess(QStringLiteral("Q"), QStringLiteral("heslo"), 0, store);
+        benchmark::DoNotOptimize(result.granted);
+    }
+}
+BENCHMARK(staffLogin)->Unit(benchmark::kMillisecond);
+
+void clientStartUpLink(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QThread serverThread;
+    auto *server = new LinkServer(ShellLink::Service, ShellLink::Topic);
+    server->moveToThread(&serverThread);
+    serverThread.start();
+    QMetaObject::invokeMethod(
+        server,
+        [&] {
+            server->setItem(ShellLink::SystemItem, systemItemData(22, 1024, 727, QStringLiteral("Jana"), 12));
+            server->listen(dir.path());
+        },
+        Qt::BlockingQueuedConnection);
+
+    for (auto _ : state) {
+        LinkClient client;
+        client.connectTo(ShellLink::Service, ShellLink::Topic, dir.path());
+        client.advise(ShellLink::SystemItem);
+        const std::optional<QByteArray> item = client.request(ShellLink::SystemItem);
+        benchmark::DoNotOptimize(item);
+    }
+
+    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
+}
+BENCHMARK(clientStartUpLink)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
