@@ -367,6 +367,14 @@ bool TPokladnaWindow::handleKey(QWidget *source, QKeyEvent *event)
             escapeCommand(source);
             return true;
         }
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            moveSelection(key);
+            return true;
+        }
+        if (key == Qt::Key_Delete && m_correctionMode) {
+            deleteLine();
+            return true;
+        }
     }
     return handleWindowKey(event);
 }
@@ -397,6 +405,12 @@ bool TPokladnaWindow::handleWindowKey(QKeyEvent *event)
     case Qt::Key_F7:
         if (KodEdit->hasFocus())
             pickDish();
+        return true;
+    case Qt::Key_F8:
+        splitTable();
+        return true;
+    case Qt::Key_F9:
+        Oprava1Click();
         return true;
     default:
         return false;
@@ -514,6 +528,10 @@ void TPokladnaWindow::escapeCommand(QWidget *source)
         RenameTable();
         return;
     }
+    if (m_correctionMode) {
+        SetCorrectionMode(false);
+        return;
+    }
     if (source == PocetEdit && tableShown()
         && ShowMessage(this, u"Není zadán počet!\r\nUpravit?"_qs, u"Neukončená položka!"_qs,
                        MessageIcon::Error, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
@@ -564,6 +582,10 @@ void TPokladnaWindow::confirmCode()
 {
     if (NameEd->text().isEmpty())
         return;
+    if (m_correctionMode) {
+        correctDish();
+        return;
+    }
     const int row = PolozkyGrid->entryRow();
     PolozkyGrid->setCell(row, OrderGrid::Code, KodEdit->text());
     PolozkyGrid->setCell(row, OrderGrid::Name, NameEd->text());
@@ -573,6 +595,10 @@ void TPokladnaWindow::confirmCode()
 
 void TPokladnaWindow::confirmCount()
 {
+    if (m_correctionMode) {
+        correctCount();
+        return;
+    }
     const std::optional<qint32> count = parseOrderCount(PocetEdit->text());
     const int row = PolozkyGrid->entryRow();
     const std::optional<int> code = parseDishCode(PolozkyGrid->cell(row, OrderGrid::Code));
@@ -685,6 +711,10 @@ void TPokladnaWindow::RenameTable()
 
 void TPokladnaWindow::Zavritucet1Click()
 {
+    if (m_correctionMode) {
+        ShowMessage(this, u"Nacházíte se v módu oprav"_qs, u"Nelze uzavřít"_qs, MessageIcon::Error);
+        return;
+    }
     const bool countUnfinished = PocetEdit->hasFocus();
     if (ShowMessage(this, u"Účet bude uzavřen\r\nPokračovat?"_qs, u"Zavření účtu"_qs,
                     MessageIcon::Information, QMessageBox::Yes | QMessageBox::No)

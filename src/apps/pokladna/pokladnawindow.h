@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/correctionlog.h"
 #include "core/kitchenlists.h"
 #include "core/namevaluelist.h"
 #include "core/settingsstore.h"
@@ -10,6 +11,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 
 class OrderGrid;
 class QLabel;
@@ -56,6 +58,7 @@ public:
     QTabBar *tableTabs() const { return m_tabs; }
     QString statusHint() const;
     TShowNormy *dishPicker() const { return m_picker; }
+    bool inCorrectionMode() const { return m_correctionMode; }
 
     // The payment dialog's answer; tests replace it.
     using PaymentPrompt = std::function<bool(const QString &tableName, long double amount)>;
@@ -100,6 +103,21 @@ private:
     void startRenaming();
     void RenameTable();
 
+    // Corrections (F9): one change of one line after identification
+    void Oprava1Click();
+    void SetCorrectionMode(bool on);
+    void selectLine(int row);
+    void moveSelection(int key);
+    void correctDish();
+    void correctCount();
+    void deleteLine();
+    CorrectionRecord correctionRecord(quint8 kind) const;
+    void trackCorrectedLine(const ItemRecord &record, const QString &name, int line);
+    void dumpKitchenLists(int line);
+
+    // Splitting (F8)
+    void splitTable();
+
     // Closing and paying
     void Zavritucet1Click();
     bool paymentQuestion(const QString &tableName);
@@ -123,6 +141,9 @@ private:
     TableSession m_session;
     QStringList m_tabNames; // entry 0 stands for the selection page
     bool m_renaming = false;
+    bool m_correctionMode = false;
+    QChar m_corrector;
+    std::unique_ptr<CorrectionLog> m_correctionLog;
     QString m_formerHint;
     PaymentPrompt m_paymentPrompt;
 

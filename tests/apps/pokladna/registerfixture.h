@@ -31,10 +31,18 @@ public:
         SaveDishes(startup.filePath(DirectoryRole::Normy, u"jidla.nrm"_qs),
                    {dish(7, u"Plzeň 12° 0,5 l"_qs, 52, 0), dish(12, u"Gulášová polévka"_qs, 65, 1),
                     dish(201, u"Svíčková"_qs, 219.5f, 1)});
+        startWindow();
+    }
+
+    // A new register on the workplace, as after a restart.
+    void startWindow()
+    {
+        window.reset();
         window = std::make_unique<TPokladnaWindow>(store, startup, TPokladnaWindow::Options{});
         window->initialize();
         window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()) || true);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
     static Jidla dish(quint16 code, const QString &name, float price, quint8 group)
@@ -56,14 +64,17 @@ public:
         return QDir(spool()).entryList({titleStart + u"*.pdf"}, QDir::Files);
     }
 
-    // Keys go to whatever has the focus, as a waiter's keyboard would.
-    static void type(const QString &text)
+    // Keys go to whatever has the focus, as a waiter's keyboard would
+    // (the window's focus child while a closed dialog gives the window back).
+    QWidget *focused() const
     {
-        QTest::keyClicks(QApplication::focusWidget(), text);
+        QWidget *widget = QApplication::focusWidget();
+        return widget ? widget : window->focusWidget();
     }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void type(const QString &text) { QTest::keyClicks(focused(), text); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QTest::keyClick(focused(), key, modifiers);
     }
 
     void openTable(const QString &name)

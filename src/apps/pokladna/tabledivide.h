@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/namevaluelist.h"
+#include "core/sharedfile.h"
+#include "core/tablerecords.h"
+
+#include <QDialog>
+#include <QSet>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+struct RegisterPrintContext;
+
+// Splitting a table `TTableDivide`: the table's lines as single pieces;
+// marked pieces (Ins) move to the target table (F6); the next target is
+// proposed until the waiter ends or nothing is left. F8 prints an overview.
+class TTableDivide : public QDialog
+{
+    Q_OBJECT
+public:
+    TTableDivide(const QString &stolyPath, const RegisterPrintContext &printing, QWidget *parent = nullptr);
+    ~TTableDivide() override;
+
+    // Fills the dialog with the table's pieces; false (with its message
+    // shown, if any) when there is nothing to split.
+    bool LoadSplit(const QString &tableName, int splitNumber);
+
+    QTableWidget *grid() const { return SelectGrid; }
+    QLineEdit *targetField() const { return StulNum; }
+    QPushButton *transferButton() const { return TransIt; }
+    QLabel *markedSum() const { return Money; }
+    const QList<ItemRecord> &pieces() const { return m_pieces; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    bool ExpandTable(const QString &path);
+    void toggleMark(int row);
+    void UpdateMarkedSum();
+    bool checkTarget();
+    void transfer();
+    void printOverview();
+    void closeWorkFile();
+
+    QString m_stolyPath;
+    const RegisterPrintContext &m_printing;
+    QString m_sourceName;
+    int m_splitNumber = 1;
+    QList<ItemRecord> m_pieces;
+    QSet<int> m_marked; // piece numbers from 1
+    std::unique_ptr<SharedFile> m_workFile;
+
+    QTableWidget *SelectGrid;
+    QLineEdit *StulNum;
+    QLabel *Money;
+    QPushButton *TransIt;
+    QPushButton *EndOfTrans;
+    QPushButton *m_printButton;
+};

@@ -1,0 +1,197 @@
+#include "registerfixture.h"
+
+#include "apps/pokladna/tabledivide.h"
+#include "core/correctionrecord.h"
+#include "core/stafffile.h"
+#include "ui/identpersonal.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Answers the next modal dialog of type T once it shows.
+template<typename T>
+void whenShown(std::function<void(T *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        T *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<T *>(QApplication::activeModalWidget())) != nullptr);
+        act(dialog);
+    });
+}
+
+void identify(const QString &code, const QString &password)
+{
+    whenShown<TIdentPersonal>([code, password](TIdentPersonal *ident) {
+        ident->codeEdit()->setText(code);
+        ident->passwordEdit()->setText(password);
+        ident->accept();
+    });
+}
+
+QList<CorrectionRecord> logOf(const RegisterFixture &r)
+{
+    QFile f(r.startup.filePath(DirectoryRole::Opravy, u"opravy.rec"_qs));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return readCorrectionRecords(f).records;
+}
+
+} // namespace
+
+class TestCorrections : public QObject
+{
+    Q_OBJECT
+
+    // Table 12 with four lines, left once so that all of them count as sent.
+    static void prepare(RegisterFixture &r)
+    {
+        StaffList staff;
+        staff.put({u"Jana Nováková"_qs, u"0000000000"_qs, u'A', u"Heslo"_qs, 255});
+        QVERIFY(SaveStaff(staff, r.startup.filePath(DirectoryRole::Normy, u"personal.nrm"_qs)));
+        r.startWindow();
+        r.openTable(u"12"_qs);
+        r.order(u"7"_qs, u"3"_qs);
+        r.order(u"12"_qs, u"1"_qs);
+        r.order(u"201"_qs, u"2"_qs);
+        r.order(u"7"_qs, u"1"_qs);
+        r.press(Qt::Key_Escape);
+        r.openTable(u"12"_qs);
+        r.messages.clear();
+    }
+
+    static void enterCorrections(RegisterFixture &r)
+    {
+        identify(u"a"_qs, u"Heslo"_qs);
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F9);
+        QVERIFY(r.window->inCorrectionMode());
+        QCOMPARE(r.messages.texts(), QStringList({u"Opravu provádí Jana Nováková"_qs}));
+        r.messages.clear();
+    }
+
+private Q_SLOTS:
+    void identificationIsChecked_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown code") << u"B"_qs << u"Heslo"_qs << u"Špatný ident. kód"_qs;
+        QTest::newRow("whole code compared") << u"AB"_qs << u"Heslo"_qs << u"Špatný ident. kód"_qs;
+        QTest::newRow("password case") << u"A"_qs << u"heslo"_qs << u"Nesprávné heslo!"_qs;
+    }
+    void identificationIsChecked()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        RegisterFixture r;
+        prepare(r);
+        identify(code, password);
+        r.press(Qt::Key_F9);
+        QCOMPARE(r.messages.texts(), QStringList({message}));
+        QVERIFY(!r.window->inCorrectionMode());
+    }
+
+    void changeOfCountIsLoggedAndTicketed()
+    {
+        RegisterFixture r;
+        prepare(r);
+        enterCorrections(r);
+        QCOMPARE(r.window->countField()->text(), u"1"_qs); // the last line is selected
+        r.press(Qt::Key_F5);
+        QCOMPARE(r.messages.texts(), QStringList({u"Nacházíte se v módu oprav"_qs}));
+        r.press(Qt::Key_Up);
+        QCOMPARE(r.window->codeField()->text(), u"201"_qs);
+        r.press(Qt::Key_Return); // the same dish: no record
+        QCOMPARE(r.focused(), r.window->countField());
+        r.window->countField()->setText(u"5"_qs);
+        r.press(Qt::Key_Return);
+        QVERIFY(!r.window->inCorrectionMode());
+
+        QCOMPARE(r.fileItems(u"12   .stl"_qs)[2].count, 5);
+        QCOMPARE(r.window->grid()->cell(2, OrderGrid::Count), u"5x"_qs);
+        QCOMPARE(r.window->totalLabel()->text(), u"1370,50"_qs);
+        const QList<CorrectionRecord> log = logOf(r);
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].tableName, u"12   "_qs);
+        QCOMPARE(log[0].corrector, QChar(u'A'));
+        QCOMPARE(log[0].before.count, 2);
+        QCOMPARE(log[0].after.count, 5);
+
+        r.press(Qt::Key_Escape);
+        QCOMPARE(r.printed(u"Bon"_qs).size(), 2); // the first visit's, and three more to cook
+        QCOMPARE(r.printed(u"Oprava Bonu"_qs).size(), 0);
+    }
+
+    void deletingALineClosesTheGap()
+    {
+        RegisterFixture r;
+        prepare(r);
+        enterCorrections(r);
+        r.press(Qt::Key_Up);
+        r.press(Qt::Key_Up); // line 2
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_Delete);
+        QCOMPARE(r.messages.texts(), QStringList({u"Vymazat položku č. 2"_qs}));
+        QVERIFY(!r.window->inCorrectionMode());
+        const QList<ItemRecord> items = r.fileItems(u"12   .stl"_qs);
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[1].code, quint16(201));
+        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Number), u"2"_qs);
+        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Name), u"Svíčková"_qs);
+        QCOMPARE(r.window->grid()->cell(3, OrderGrid::Number), u"4"_qs); // the entry row
+        const QList<CorrectionRecord> log = logOf(r);
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].kind, quint8(CorrectionRecord::Deleted));
+        QCOMPARE(log[0].before.code, quint16(12));
+
+        r.press(Qt::Key_Escape);
+        QCOMPARE(r.printed(u"Oprava Bonu"_qs).size(), 1); // the soup is cancelled
+    }
+
+    void splitting()
+    {
+        RegisterFixture r;
+        r.openTable(u"12"_qs);
+        r.order(u"7"_qs, u"3"_qs);
+        whenShown<TTableDivide>([](TTableDivide *divide) {
+            QCOMPARE(divide->grid()->rowCount(), 3);
+            QCOMPARE(divide->targetField()->text(), u"121"_qs);
+            QVERIFY(!divide->transferButton()->isEnabled());
+            divide->grid()->setFocus();
+            divide->grid()->selectRow(1);
+            divide->grid()->setCurrentCell(1, 0);
+            QTest::keyClick(divide->grid(), Qt::Key_Insert);
+            QCOMPARE(divide->markedSum()->text(), u"52,00"_qs);
+            QTest::keyClick(divide, Qt::Key_F6);
+            QCOMPARE(divide->grid()->rowCount(), 2); // what is left, and the next proposal
+            QCOMPARE(divide->targetField()->text(), u"122"_qs);
+            divide->reject();
+        });
+        r.press(Qt::Key_F8);
+        QVERIFY(!r.window->tableShown());
+        const QList<ItemRecord> source = r.fileItems(u"12   .stl"_qs);
+        const QList<ItemRecord> target = r.fileItems(u"121  .stl"_qs);
+        QCOMPARE(source.size(), 1);
+        QCOMPARE(source[0].count, 2);
+        QCOMPARE(target.size(), 1);
+        QCOMPARE(target[0].count, 1);
+        QCOMPARE(target[0].writtenAt, source[0].writtenAt);
+        QCOMPARE(r.window->openTablesList()->topLevelItemCount(), 2);
+        QVERIFY(!QFile::exists(r.stoly() + u"12   .tmp"));
+    }
+
+    void splittingATableWithoutLines()
+    {
+        RegisterFixture r;
+        r.openTable(u"3"_qs);
+        r.press(Qt::Key_F8);
+        QCOMPARE(r.messages.texts(), QStringList({u"Stůl nebylo možné načíst"_qs}));
+    }
+};
+
+QTEST_MAIN(TestCorrections)
+#include "test_corrections.moc"
