@@ -5,7 +5,8 @@
 #include "core/datafilecheck.h"
 #include "core/settingsstore.h"
 #include "core/sharedfile.h"
-#include "core/workplacesetup.h"
+#include "core/demoworkplace.h"
+#include "core/stafffile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,16 +84,18 @@ int demo(const QString &folder)
     }
     const QString settingsPath = QDir(folder).absoluteFilePath(QStringLiteral("settings.ini"));
     SettingsStore store(settingsPath);
-    const WorkplaceSetup setup = prepareWorkplace(store, folder);
-    if (!setup.settingsWritten) {
-        err() << "Nelze zapsat nastavení do " << settingsPath << "\n";
+    const DemoWorkplace demo = createDemoWorkplace(store, folder);
+    out() << "settings: " << settingsPath << "\n";
+    for (const QString &line : demo.made)
+        out() << line << "\n";
+    if (!demo.ok()) {
+        err() << demo.error << "\n";
         return 3;
     }
-    if (store.ReadWorkplaceName().isEmpty())
-        store.WriteWorkplaceName(QStringLiteral("Hospoda U Talíře"));
-    out() << "settings: " << settingsPath << "\n";
-    for (const QString &created : setup.createdFolders)
-        out() << "folder:   " << created << "\n";
+    out() << "Přihlášení (kód / heslo) / logins (code / password):\n";
+    for (const DemoEmployee &employee : demoStaff())
+        out() << "  " << employee.code << " / " << employee.password << "  " << employee.name << " ("
+              << RightsText(employee.rights).trimmed() << ")\n";
     out() << "Pro práci s pracovištěm nastavte TALIREX_SETTINGS=" << settingsPath << "\n";
     return 0;
 }
