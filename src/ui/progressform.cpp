@@ -36,7 +36,6 @@ void TProgressForm::showEvent(QShowEvent *event)
     m_cancelled = false;
     centreOnScreen(this);
     QWidget::showEvent(event);
-    activateWindow();
 }
 
 void TProgressForm::keyPressEvent(QKeyEvent *event)
