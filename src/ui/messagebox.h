@@ -43,6 +43,7 @@ public:
     void answerNext(QMessageBox::StandardButton button) { m_answers.append(button); }
     const QList<MessageRequest> &messages() const { return m_messages; }
     QStringList texts() const;
+    // Forgets the recorded messages; queued answers stay.
     void clear() { m_messages.clear(); }
 
 private:
