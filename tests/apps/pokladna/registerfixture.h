@@ -35,10 +35,11 @@ public:
     }
 
     // A new register on the workplace, as after a restart.
-    void startWindow()
+    void startWindow(SettingsStore *settings = nullptr)
     {
         window.reset();
-        window = std::make_unique<TPokladnaWindow>(store, startup, TPokladnaWindow::Options{});
+        window = std::make_unique<TPokladnaWindow>(settings ? *settings : store, startup,
+                                                   TPokladnaWindow::Options{});
         window->initialize();
         window->show();
         window->activateWindow();
