@@ -1,3 +1,7 @@
+#include "identanswer.h"
+
+#include "apps/shell/txform.h"
+#include "core/builtinuser.h"
 #include "core/settingsstore.h"
 #include "core/shelllink.h"
 #include "core/systemitem.h"
@@ -51,7 +55,8 @@ ClientRun runClient(const QString &runtimeDirectory)
     client.setProcessEnvironment(environment);
     client.start(QCoreApplication::applicationFilePath(), {u"client"_s});
     ClientRun run;
-    if (!client.waitForFinished(30000))
+    // The shell may be this very process, so its events go on meanwhile.
+    if (!QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 30000))
         return run;
     run.exitCode = client.exitCode();
     const QStringList output = QString::fromUtf8(client.readAllStandardOutput()).split(u'\n');
@@ -104,6 +109,30 @@ private Q_SLOTS:
                                          QString(), u"0"_s}));
         QCOMPARE(run.messages, QStringList{u"Kontrola práv:Nemáte oprávnění spouštět tento program."_s});
         QCOMPARE(run.exitCode, 1);
+    }
+
+    void programStartedAfterLoginGetsIt()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath(u"settings.ini"_s));
+        QVERIFY(store.writeSwitch({}, u"AllowSysKey"_s, true));
+        QVERIFY(setBuiltInUser(store, u"SPRAVA"_s, u"tajne heslo"_s));
+        ShellOptions options;
+        options.installationDirectory = dir.path();
+        options.linkDirectory = dir.filePath(u"run"_s);
+        options.desktopInhibitors = false;
+        TTXForm shell(store, options);
+        shell.startUp();
+        shell.resize(1024, 768);
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &shell; }));
+        answerIdentification(u"SPRAVA"_s, u"tajne heslo"_s);
+        shell.Login();
+        QCOMPARE(shell.rights(), quint16(65535));
+
+        const ClientRun run = runClient(options.linkDirectory);
+        QCOMPARE(run.lines, (QStringList{u"0,22,1024,727"_s, u"Univerzální uživatel"_s, u"65535"_s}));
+        QVERIFY(run.messages.isEmpty());
+        QCOMPARE(run.exitCode, 0);
     }
 
     void clientWithoutShellEnds()

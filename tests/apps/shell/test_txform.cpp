@@ -1,3 +1,5 @@
+#include "identanswer.h"
+
 #include "apps/shell/helpwindow.h"
 #include "apps/shell/txform.h"
 #include "core/builtinuser.h"
@@ -6,7 +8,6 @@
 #include "core/stafffile.h"
 #include "core/systemitem.h"
 #include "core/workplacesettings.h"
-#include "ui/identpersonal.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -42,29 +43,6 @@ QStringList captions(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         result.append(list->item(i)->text());
     return result;
-}
-
-// Types into the identification dialog once it is up and has the keyboard.
-void answerIdentification(const QString &code, const QString &password, bool cancel = false)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        auto *dialog = qobject_cast<TIdentPersonal *>(QApplication::activeModalWidget());
-        if (!dialog || QApplication::activeWindow() != dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (cancel) {
-            QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
-            return;
-        }
-        QTest::keyClicks(dialog->focusWidget(), code);
-        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
-        QTest::keyClicks(dialog->focusWidget(), password);
-        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
-    });
-    poll->start();
 }
 
 } // namespace
