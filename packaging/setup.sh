@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up of the Talirex suite on Debian 12:
 #   setup.sh demo   install what is missing, build, prepare the demo workplace
+#                   (--reset starts it anew) and start the shell on it
 #   setup.sh test   install what is missing, build everything, run every test
 set -euo pipefail
 
@@ -35,6 +36,11 @@ demo)
     install_missing
     build_all
     workplace="${TALIREX_DEMO_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/talirex/demo}"
+    # The demo keeps its tables and takings between runs unless asked to reset.
+    if [ "${2:-}" = "--reset" ]; then
+        echo "Removing the demo workplace in $workplace"
+        rm -rf -- "$workplace"
+    fi
     "$build/bin/talirex-data" demo "$workplace"
     settings="$workplace/settings.ini"
     # The built-in user gets a fresh password at every demo start; the

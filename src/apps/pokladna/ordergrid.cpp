@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr int fixedWidths[] = {24, 33, 0, 62, 49, 80};
+// The columns hold these texts at their widest; the widths follow the font
+// so that a larger screen font never cuts a code or a price.
+const char16_t *const widestTexts[] = {u"000", u"00000", nullptr, u"0000000,00", u"00000x", u"000000000,00"};
 
 } // namespace
 
@@ -17,6 +19,7 @@ OrderGrid::OrderGrid(QWidget *parent)
     setObjectName(QStringLiteral("PolozkyGrid"));
     setHorizontalHeaderLabels({u"Č."_qs, u"Kód"_qs, u"Název"_qs, u"Cena"_qs, u"Počet"_qs, u"Celkem"_qs});
     verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setEditTriggers(NoEditTriggers);
@@ -30,15 +33,22 @@ OrderGrid::OrderGrid(QWidget *parent)
     reset();
 }
 
+int OrderGrid::fixedColumnWidth(int column) const
+{
+    const char16_t *widest = widestTexts[column];
+    return widest ? fontMetrics().horizontalAdvance(QString::fromUtf16(widest)) + 8 : 0;
+}
+
 void OrderGrid::layoutColumns()
 {
     int fixed = 0;
     for (int c = 0; c < ColumnCount; ++c) {
         if (c != Name)
-            setColumnWidth(c, fixedWidths[c]);
-        fixed += fixedWidths[c];
+            setColumnWidth(c, fixedColumnWidth(c));
+        fixed += fixedColumnWidth(c);
     }
     setColumnWidth(Name, qMax(40, viewport()->width() - fixed - 7));
+    Q_EMIT columnsLaidOut();
 }
 
 void OrderGrid::resizeEvent(QResizeEvent *event)
@@ -58,8 +68,7 @@ void OrderGrid::setCell(int row, int column, const QString &text)
     QTableWidgetItem *it = item(row, column);
     if (!it) {
         it = new QTableWidgetItem;
-        if (column == Code)
-            it->setTextAlignment(Qt::AlignCenter);
+        it->setTextAlignment(column == Code ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
         setItem(row, column, it);
     }
     it->setText(text);

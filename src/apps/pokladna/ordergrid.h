@@ -37,9 +37,14 @@ public:
     // Sum of the "Celkem" cells in single precision.
     float UpdateTotal() const;
 
+Q_SIGNALS:
+    // The entry fields under the grid line up with the columns again.
+    void columnsLaidOut();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void layoutColumns();
+    int fixedColumnWidth(int column) const;
 };

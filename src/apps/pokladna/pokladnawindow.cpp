@@ -185,35 +185,26 @@ void TPokladnaWindow::buildTableSheet()
     PolozkyGrid = new OrderGrid(StulSheet);
     column->addWidget(PolozkyGrid, 1);
 
-    auto *entry = new QHBoxLayout;
-    entry->setSpacing(1);
-    KodEdit = new QLineEdit(StulSheet);
+    auto *entry = new QWidget(StulSheet);
+    KodEdit = new QLineEdit(entry);
     KodEdit->setObjectName(u"KodEdit"_qs);
     KodEdit->setMaxLength(4);
     KodEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}"_qs), KodEdit));
-    PocetEdit = new QLineEdit(StulSheet);
+    PocetEdit = new QLineEdit(entry);
     PocetEdit->setObjectName(u"PocetEdit"_qs);
     PocetEdit->setMaxLength(4);
     PocetEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}"_qs), PocetEdit));
     PocetEdit->setAlignment(Qt::AlignRight);
-    NameEd = new QLabel(StulSheet);
-    CenaEd = new QLabel(StulSheet);
-    Celkem = new QLabel(StulSheet);
+    NameEd = new QLabel(entry);
+    CenaEd = new QLabel(entry);
+    Celkem = new QLabel(entry);
     for (QLabel *panel : {NameEd, CenaEd, Celkem})
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     CenaEd->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Celkem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    entry->addSpacing(24 + 3);
-    entry->addWidget(KodEdit);
-    KodEdit->setFixedWidth(46);
-    entry->addWidget(NameEd, 1);
-    entry->addWidget(CenaEd);
-    CenaEd->setFixedWidth(62);
-    entry->addWidget(PocetEdit);
-    PocetEdit->setFixedWidth(49);
-    entry->addWidget(Celkem);
-    Celkem->setFixedWidth(80);
-    column->addLayout(entry);
+    entry->setFixedHeight(KodEdit->sizeHint().height() + 4);
+    connect(PolozkyGrid, &OrderGrid::columnsLaidOut, this, &TPokladnaWindow::layoutEntryFields);
+    column->addWidget(entry);
     layout->addLayout(column, 1);
     layout->addWidget(makeHelpMemo(tableHelp, StulSheet));
     m_pages->addWidget(StulSheet);
@@ -222,6 +213,22 @@ void TPokladnaWindow::buildTableSheet()
     watch(PocetEdit, u"Počet položek"_qs);
     watch(PolozkyGrid, QString());
     connect(KodEdit, &QLineEdit::textChanged, this, &TPokladnaWindow::codeChanged);
+}
+
+// The entry fields lie under the grid's columns: code, name, price, count, total.
+void TPokladnaWindow::layoutEntryFields()
+{
+    int x = PolozkyGrid->frameWidth() + PolozkyGrid->columnWidth(OrderGrid::Number);
+    const int y = 2;
+    const int height = KodEdit->sizeHint().height();
+    const std::pair<QWidget *, int> fields[] = {{KodEdit, OrderGrid::Code},   {NameEd, OrderGrid::Name},
+                                                {CenaEd, OrderGrid::Price},   {PocetEdit, OrderGrid::Count},
+                                                {Celkem, OrderGrid::Total}};
+    for (const auto &[field, column] : fields) {
+        const int width = PolozkyGrid->columnWidth(column);
+        field->setGeometry(x, y, width - 1, height);
+        x += width;
+    }
 }
 
 void TPokladnaWindow::watch(QWidget *widget, const QString &hint)

@@ -75,6 +75,7 @@ private:
     void buildSelectionPage();
     void buildTableSheet();
     void watch(QWidget *widget, const QString &hint);
+    void layoutEntryFields();
 
     bool handleKey(QWidget *source, QKeyEvent *event);
     bool handleWindowKey(QKeyEvent *event);
