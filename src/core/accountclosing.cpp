@@ -114,5 +114,10 @@ bool removeStaleOpenTable(const QString &stolyPath, const QString &tableName)
     openFile.close();
     if (!account || openItems.items.isEmpty() || account->items != openItems.items)
         return false;
+    // A split may give the table the same lines anew after the closing;
+    // only a file last written before the account was closed is left over.
+    const QDateTime lastWritten = QFileInfo(open).lastModified();
+    if (lastWritten > dateTimeFromDouble(account->header.closedAt))
+        return false;
     return removeSharedFile(open) == OpenOutcome::Opened;
 }

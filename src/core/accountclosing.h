@@ -33,5 +33,6 @@ ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath,
 
 // After a crash between writing the closed account and deleting the open
 // table, both files exist and the open table holds exactly the account's
-// lines. Such a stale open-table file is deleted; true when that happened.
+// lines and was last written before the closing. Such a stale open-table
+// file is deleted; true when that happened.
 bool removeStaleOpenTable(const QString &stolyPath, const QString &tableName);

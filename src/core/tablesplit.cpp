@@ -132,7 +132,6 @@ TransferOutcome transferSplitPieces(const QString &stolyPath, const QString &sou
                              || writeFileDurably(f.sourceNew, bytesOf(outputs.source)))
                          && renameNoReplace(f.targetNew, f.target)
                          && (outputs.source.isEmpty() || renameNoReplace(f.sourceNew, f.source));
-    noteHeld.close();
     if (!written) {
         if (QFileInfo::exists(f.target) && !QFileInfo::exists(f.targetNew))
             QFile::remove(f.target); // published by this transfer
@@ -141,6 +140,9 @@ TransferOutcome transferSplitPieces(const QString &stolyPath, const QString &sou
     }
     QFile::remove(f.backup);
     syncDirectoryOf(f.backup);
+    // The note stays held until the backup is gone, so that no recovery
+    // undoes a finished transfer.
+    noteHeld.close();
     QFile::remove(f.note);
     return TransferOutcome::Transferred;
 }

@@ -85,6 +85,7 @@ void TPokladnaWindow::SetCorrectionMode(bool on)
 void TPokladnaWindow::selectLine(int row)
 {
     row = qBound(0, row, PolozkyGrid->rowCount() - 1);
+    const QSignalBlocker blocker(PolozkyGrid);
     PolozkyGrid->selectRow(row);
     PolozkyGrid->setCurrentCell(row, 0);
     const OrderLine line = PolozkyGrid->line(row);
@@ -239,11 +240,17 @@ void TPokladnaWindow::deleteLine()
         return;
     CorrectionRecord log = correctionRecord(CorrectionRecord::Deleted);
     log.before = m_session.readItemAt(line).value_or(ItemRecord{});
+    // The grid, the log and the file agree: the line goes only when the
+    // file has lost it.
+    if (!m_session.removeItemAt(line)) {
+        ShowMessage(this, u"Chyba při přepisu!"_qs, u"Error"_qs, MessageIcon::None);
+        SetCorrectionMode(false);
+        return;
+    }
     PolozkyGrid->removeLine(row);
     if (!m_kitchen.ForgetKitchenItem(line) && m_options.debug)
         dumpKitchenLists(line);
     m_correctionLog->append(log);
-    m_session.removeItemAt(line);
     UpdateTotal();
     SetCorrectionMode(false);
 }
@@ -261,11 +268,11 @@ void TPokladnaWindow::dumpKitchenLists(int line)
 
 void TPokladnaWindow::splitTable()
 {
-    const QString source = StulNum->text();
+    const QString source = currentTableName();
     escapeCommand(QApplication::focusWidget());
     const RegisterPrintContext context = printContext();
     TTableDivide dialog(stolyPath(), context, this);
     if (dialog.LoadSplit(source, 1))
         dialog.exec();
-    escapeCommand(nullptr);
+    escapeCommand(QApplication::focusWidget());
 }

@@ -120,6 +120,18 @@ TPokladnaWindow::TPokladnaWindow(SettingsStore &store, const StartupSettings &st
     big.setBold(true);
     TotalP->setFont(big);
     TotalP->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StulNum = new QLineEdit(central);
+    StulNum->setObjectName(u"StulNum"_qs);
+    StulNum->setMaxLength(5);
+    StulNum->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[\\p{L}\\p{N}]{0,5}"_qs), StulNum));
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(fixed.pointSize() + 6);
+    StulNum->setFont(fixed);
+    StulNum->setFixedWidth(QFontMetrics(fixed).horizontalAdvance(u"MMMMMM"_qs) + 12);
+    auto *tableLabel = new QLabel(u"Číslo &stolu:"_qs, central);
+    tableLabel->setBuddy(StulNum);
+    top->addWidget(tableLabel);
+    top->addWidget(StulNum);
     top->addWidget(m_tabs, 1);
     top->addWidget(TotalP);
     top->addSpacing(3);
@@ -133,7 +145,7 @@ TPokladnaWindow::TPokladnaWindow(SettingsStore &store, const StartupSettings &st
     buildSelectionPage();
     buildTableSheet();
     m_picker = new TShowNormy(m_menu, this);
-    connect(m_tabs, &QTabBar::currentChanged, this, &TPokladnaWindow::changeTab);
+    connect(m_tabs, &QTabBar::currentChanged, this, &TPokladnaWindow::tabClicked);
     resize(800, 600);
 }
 
@@ -145,24 +157,12 @@ void TPokladnaWindow::buildSelectionPage()
     VybstulSheet->setObjectName(u"VybstulSheet"_qs);
     auto *layout = new QHBoxLayout(VybstulSheet);
     auto *column = new QVBoxLayout;
-    StulNum = new QLineEdit(VybstulSheet);
-    StulNum->setObjectName(u"StulNum"_qs);
-    StulNum->setMaxLength(5);
-    StulNum->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[\\p{L}\\p{N}]{0,5}"_qs), StulNum));
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSize(fixed.pointSize() + 6);
-    StulNum->setFont(fixed);
-    StulNum->setMaximumWidth(QFontMetrics(fixed).horizontalAdvance(u"MMMMMM"_qs) + 12);
-    auto *tableLabel = new QLabel(u"Číslo &stolu:"_qs, VybstulSheet);
-    tableLabel->setBuddy(StulNum);
     StolyList = makeTableList(u"StolyList"_qs, u"Útrata"_qs, VybstulSheet);
     ClStolyList = makeTableList(u"ClStolyList"_qs, u"K úhradě"_qs, VybstulSheet);
     auto *openLabel = new QLabel(u"&Otevřené stoly:"_qs, VybstulSheet);
     openLabel->setBuddy(StolyList);
     auto *unpaidLabel = new QLabel(u"&Nezaplacené účty:"_qs, VybstulSheet);
     unpaidLabel->setBuddy(ClStolyList);
-    column->addWidget(tableLabel);
-    column->addWidget(StulNum);
     column->addWidget(openLabel);
     column->addWidget(StolyList, 2);
     column->addWidget(unpaidLabel);
@@ -213,6 +213,10 @@ void TPokladnaWindow::buildTableSheet()
     watch(PocetEdit, u"Počet položek"_qs);
     watch(PolozkyGrid, QString());
     connect(KodEdit, &QLineEdit::textChanged, this, &TPokladnaWindow::codeChanged);
+    connect(PolozkyGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (m_correctionMode && row >= 0)
+            selectLine(row); // a line chosen with the mouse fills the fields too
+    });
 }
 
 // The entry fields lie under the grid's columns: code, name, price, count, total.
@@ -390,6 +394,8 @@ bool TPokladnaWindow::handleWindowKey(QKeyEvent *event)
 {
     const int key = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (m_renaming)
+        return false; // only Enter and Esc finish renaming
     if (!tableShown()) {
         if (key == Qt::Key_F4) {
             focusList(ClStolyList);
@@ -427,7 +433,7 @@ bool TPokladnaWindow::handleWindowKey(QKeyEvent *event)
 void TPokladnaWindow::closeEvent(QCloseEvent *event)
 {
     if (tableShown())
-        escapeCommand(nullptr);
+        escapeCommand(QApplication::focusWidget());
     if (tableShown())
         event->ignore();
     else
@@ -435,6 +441,17 @@ void TPokladnaWindow::closeEvent(QCloseEvent *event)
 }
 
 // ---- tables ----------------------------------------------------------------
+
+void TPokladnaWindow::tabClicked(int index)
+{
+    // A table being renamed or corrected is finished with Enter or Esc first.
+    if (m_renaming || m_correctionMode) {
+        const QSignalBlocker blocker(m_tabs);
+        m_tabs->setCurrentIndex(int(m_tabNames.indexOf(TrimTrailingSpaces(currentTableName()))));
+        return;
+    }
+    changeTab(index);
+}
 
 void TPokladnaWindow::openTypedTable()
 {
@@ -525,7 +542,12 @@ bool TPokladnaWindow::loadTable(const QString &name)
 
 void TPokladnaWindow::leaveTableFile()
 {
+    const bool leaving = m_session.isHeld();
     m_session.leave();
+    // The kitchen hears of a table's new dishes whenever the waiter leaves
+    // it, also for another table's tab.
+    if (leaving)
+        PrintTickets();
 }
 
 void TPokladnaWindow::escapeCommand(QWidget *source)
@@ -594,7 +616,7 @@ void TPokladnaWindow::confirmCode()
         return;
     }
     const int row = PolozkyGrid->entryRow();
-    PolozkyGrid->setCell(row, OrderGrid::Code, KodEdit->text());
+    PolozkyGrid->setCell(row, OrderGrid::Code, PadZeros(RemoveSpaces(KodEdit->text()), 4));
     PolozkyGrid->setCell(row, OrderGrid::Name, NameEd->text());
     PolozkyGrid->setCell(row, OrderGrid::Price, CenaEd->text());
     PocetEdit->setFocus();
@@ -647,6 +669,7 @@ void TPokladnaWindow::NewEntryRow()
     PolozkyGrid->NewEntryRow();
     KodEdit->clear();
     PocetEdit->clear();
+    codeChanged(); // clearing an empty field reports no change
 }
 
 void TPokladnaWindow::pickDish()
@@ -764,7 +787,19 @@ bool TPokladnaWindow::paymentQuestion(const QString &tableName)
         != QMessageBox::Yes)
         return false;
     const QString closedFile = tableFileOf(tableName, TableFile::ClosedExt);
-    const long double amount = AccountTotal(closedFile, true);
+    // Read exclusively: a total of 0 from a file held elsewhere must not
+    // reach the payment dialog.
+    std::optional<AccountRecord> account;
+    {
+        SharedFile file(closedFile);
+        if (file.open(FileAccess::Read, FileSharing::Exclusive) == OpenOutcome::Opened)
+            account = readAccountRecord(file.device());
+    }
+    if (!account) {
+        ShowMessage(this, u"Soubor %1 nelze otevřít."_qs.arg(closedFile), u"Chyba"_qs, MessageIcon::Error);
+        return false;
+    }
+    const long double amount = account->total();
     const bool confirmed = m_paymentPrompt ? m_paymentPrompt(tableName, amount)
                                            : TPayForm(this).ask(tableName, amount);
     if (!confirmed)

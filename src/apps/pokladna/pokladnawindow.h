@@ -81,6 +81,7 @@ private:
     bool handleWindowKey(QKeyEvent *event);
 
     // Tables
+    void tabClicked(int index);
     void openTypedTable();
     void openTab(const QString &name);
     void changeTab(int index);

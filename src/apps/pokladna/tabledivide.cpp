@@ -18,10 +18,47 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int MarkedRole = Qt::UserRole + 1;
+
+// Marked pieces are blue, navy while selected, with white text.
+class MarkedRowDelegate : public DigitColumnDelegate
+{
+public:
+    MarkedRowDelegate(bool digits, QObject *parent)
+        : DigitColumnDelegate(parent), m_digits(digits)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem look = option;
+        if (index.data(MarkedRole).toBool()) {
+            const QColor fill = option.state & QStyle::State_Selected ? QColor(Qt::darkBlue) : QColor(Qt::blue);
+            look.palette.setColor(QPalette::Highlight, fill);
+            look.palette.setColor(QPalette::HighlightedText, Qt::white);
+            look.palette.setColor(QPalette::Text, Qt::white);
+            painter->fillRect(option.rect, fill);
+            look.state |= QStyle::State_Selected;
+        }
+        if (m_digits)
+            DigitColumnDelegate::paint(painter, look, index);
+        else
+            QStyledItemDelegate::paint(painter, look, index);
+    }
+
+private:
+    bool m_digits;
+};
+
+} // namespace
 
 TTableDivide::TTableDivide(const QString &stolyPath, const RegisterPrintContext &printing, QWidget *parent)
     : QDialog(parent)
@@ -42,7 +79,8 @@ TTableDivide::TTableDivide(const QString &stolyPath, const RegisterPrintContext 
     SelectGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     SelectGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     SelectGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    SelectGrid->setItemDelegateForColumn(3, new DigitColumnDelegate(this));
+    SelectGrid->setItemDelegate(new MarkedRowDelegate(false, this));
+    SelectGrid->setItemDelegateForColumn(3, new MarkedRowDelegate(true, this));
     SelectGrid->setMouseTracking(true);
 
     StulNum->setMaxLength(5);
@@ -83,6 +121,7 @@ TTableDivide::~TTableDivide()
 
 void TTableDivide::closeWorkFile()
 {
+    m_source.reset();
     if (!m_workFile)
         return;
     const QString path = m_workFile->path();
@@ -115,24 +154,24 @@ bool TTableDivide::ExpandTable(const QString &path)
     m_pieces.clear();
     SelectGrid->setRowCount(0);
     UpdateMarkedSum();
-    SharedFile source(path);
-    if (source.open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead) != OpenOutcome::Opened) {
+    m_source = std::make_unique<SharedFile>(path);
+    if (m_source->open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead) != OpenOutcome::Opened) {
+        m_source.reset();
         ShowMessage(this, u"Stůl nebylo možné načíst"_qs, u"Nelze rozdělovat"_qs, MessageIcon::Error);
         return false;
     }
-    const qint64 size = source.device().size();
-    m_pieces = ::ExpandTable(readItemRecords(source.device()).items);
+    const qint64 size = m_source->device().size();
+    m_pieces = ::ExpandTable(readItemRecords(m_source->device()).items);
     QByteArray work;
     for (const ItemRecord &piece : m_pieces)
         work += piece.toBytes();
     m_workFile->device().write(work);
     m_workFile->device().flush();
     if (size == 0) {
-        source.close();
+        m_source.reset();
         removeSharedFile(path); // nothing left on the table
         return false;
     }
-    source.close();
     if (m_pieces.isEmpty()) {
         ShowMessage(this, u"Rozdělování nemá smysl"_qs, u"Nelze rozdělit"_qs, MessageIcon::Information);
         return false;
@@ -163,11 +202,8 @@ void TTableDivide::toggleMark(int row)
     if (!m_marked.remove(piece))
         m_marked.insert(piece);
     const bool marked = m_marked.contains(piece);
-    for (int column = 0; column < 4; ++column) {
-        QTableWidgetItem *item = SelectGrid->item(row, column);
-        item->setBackground(marked ? QBrush(Qt::blue) : QBrush());
-        item->setForeground(marked ? QBrush(Qt::white) : QBrush());
-    }
+    for (int column = 0; column < 4; ++column)
+        SelectGrid->item(row, column)->setData(MarkedRole, marked);
     if (row + 1 < SelectGrid->rowCount())
         SelectGrid->selectRow(row + 1);
     UpdateMarkedSum();
@@ -205,10 +241,18 @@ void TTableDivide::transfer()
         StulNum->setFocus();
         return;
     }
+    m_source.reset(); // the transfer moves the file itself
     const TransferOutcome outcome =
         transferSplitPieces(m_stolyPath, m_sourceName, StulNum->text(), m_pieces, m_marked);
     if (outcome != TransferOutcome::Transferred)
         ShowMessage(this, u"Při převodu došlo k chybě."_qs, u"Nelze převést"_qs, MessageIcon::Error);
+    const bool nothingLeft = outcome == TransferOutcome::Transferred
+                             && !QFileInfo::exists(tableFilePath(m_stolyPath, m_sourceName,
+                                                                 QString::fromUtf16(TableFile::OpenExt)));
+    if (nothingLeft) {
+        accept(); // every piece has moved
+        return;
+    }
     if (LoadSplit(m_sourceName, m_splitNumber + (outcome == TransferOutcome::Transferred ? 1 : 0)))
         StulNum->setFocus();
     else

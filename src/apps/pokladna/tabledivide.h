@@ -55,6 +55,9 @@ private:
     QList<ItemRecord> m_pieces;
     QSet<int> m_marked; // piece numbers from 1
     std::unique_ptr<SharedFile> m_workFile;
+    // The table being split stays held, so that no register adds a line
+    // that the transfer would not know of.
+    std::unique_ptr<SharedFile> m_source;
 
     QTableWidget *SelectGrid;
     QLineEdit *StulNum;

@@ -1,6 +1,7 @@
 #include "registerfixture.h"
 
 #include "apps/pokladna/payform.h"
+#include "core/sharedfile.h"
 #include "core/workplacesettings.h"
 
 #include <QTimer>
@@ -84,6 +85,26 @@ private Q_SLOTS:
         QFile closed(r.stoly() + u"7    .stc");
         QCOMPARE(closed.size(), 36);
         QCOMPARE(r.window->unpaidList()->topLevelItem(0)->text(1), u"0,00"_qs);
+    }
+
+    void accountHeldElsewhereIsNotOfferedForPayment()
+    {
+        RegisterFixture r;
+        r.openTable(u"9"_qs);
+        r.order(u"7"_qs, u"1"_qs);
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F5);
+        SharedFile printing(r.stoly() + u"9    .stc"); // another register reprints it
+        QCOMPARE(printing.open(FileAccess::Read, FileSharing::Exclusive), OpenOutcome::Opened);
+        bool asked = false;
+        r.window->setPaymentPrompt([&](const QString &, long double) { return asked = true; });
+        r.messages.clear();
+        r.messages.answerNext(QMessageBox::Yes);
+        r.openTable(u"9"_qs);
+        QVERIFY(!asked);
+        QCOMPARE(r.messages.texts().last(), u"Soubor "_qs + r.stoly() + u"9    .stc nelze otevřít.");
+        QVERIFY(!r.window->tableShown());
+        QVERIFY(QFile::exists(r.stoly() + u"9    .stc"));
     }
 
     void reprintFromTheUnpaidList()

@@ -2,6 +2,7 @@
 
 #include "apps/pokladna/tabledivide.h"
 #include "core/correctionrecord.h"
+#include "core/sharedfile.h"
 #include "core/stafffile.h"
 #include "ui/identpersonal.h"
 
@@ -103,6 +104,9 @@ private Q_SLOTS:
         QCOMPARE(r.window->countField()->text(), u"1"_qs); // the last line is selected
         r.press(Qt::Key_F5);
         QCOMPARE(r.messages.texts(), QStringList({u"Nacházíte se v módu oprav"_qs}));
+        r.window->grid()->setCurrentCell(0, 0); // a line chosen with the mouse
+        QCOMPARE(r.window->codeField()->text(), u"7"_qs);
+        r.window->grid()->setCurrentCell(3, 0);
         r.press(Qt::Key_Up);
         QCOMPARE(r.window->codeField()->text(), u"201"_qs);
         r.press(Qt::Key_Return); // the same dish: no record
@@ -157,8 +161,12 @@ private Q_SLOTS:
         RegisterFixture r;
         r.openTable(u"12"_qs);
         r.order(u"7"_qs, u"3"_qs);
-        whenShown<TTableDivide>([](TTableDivide *divide) {
+        const QString sourcePath = r.stoly() + u"12   .stl";
+        whenShown<TTableDivide>([sourcePath](TTableDivide *divide) {
             QCOMPARE(divide->grid()->rowCount(), 3);
+            SharedFile otherRegister(sourcePath); // nobody adds lines the split would not see
+            QCOMPARE(otherRegister.open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead),
+                     OpenOutcome::SharingViolation);
             QCOMPARE(divide->targetField()->text(), u"121"_qs);
             QVERIFY(!divide->transferButton()->isEnabled());
             divide->grid()->setFocus();
@@ -182,6 +190,25 @@ private Q_SLOTS:
         QCOMPARE(target[0].writtenAt, source[0].writtenAt);
         QCOMPARE(r.window->openTablesList()->topLevelItemCount(), 2);
         QVERIFY(!QFile::exists(r.stoly() + u"12   .tmp"));
+    }
+
+    void splittingEverything()
+    {
+        RegisterFixture r;
+        r.openTable(u"4"_qs);
+        r.order(u"7"_qs, u"2"_qs);
+        whenShown<TTableDivide>([](TTableDivide *divide) {
+            divide->grid()->setCurrentCell(0, 0);
+            QTest::keyClick(divide->grid(), Qt::Key_Insert);
+            QTest::keyClick(divide->grid(), Qt::Key_Insert);
+            QTest::keyClick(divide, Qt::Key_F6);
+            QVERIFY(!divide->isVisible()); // nothing left: the dialog closes
+        });
+        r.press(Qt::Key_F8);
+        QVERIFY(r.messages.texts().isEmpty());
+        QVERIFY(!QFile::exists(r.stoly() + u"4    .stl"));
+        QCOMPARE(r.fileItems(u"41   .stl"_qs).size(), 1);
+        QCOMPARE(r.fileItems(u"41   .stl"_qs)[0].count, 2);
     }
 
     void splittingATableWithoutLines()

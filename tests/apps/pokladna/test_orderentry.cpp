@@ -47,7 +47,7 @@ private Q_SLOTS:
         r.openTable(u"3"_qs);
         r.order(u"12"_qs, u"1"_qs);
         r.order(u"0012"_qs, u"3"_qs);
-        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Name), u"Gulášová polévka"_qs);
+        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Code), u"0012"_qs); // new lines: four digits
         QCOMPARE(r.window->grid()->cell(1, OrderGrid::Name), u"Gulášová polévka"_qs);
         r.press(Qt::Key_Escape);
         r.openTable(u"3"_qs);
@@ -60,6 +60,9 @@ private Q_SLOTS:
     {
         RegisterFixture r;
         r.openTable(u"4"_qs);
+        QVERIFY(r.window->nameLabel()->text().isEmpty()); // not the selection page's "Exit"
+        r.press(Qt::Key_Return);
+        QVERIFY(r.window->codeField()->hasFocus());
         r.type(u"99"_qs);
         QVERIFY(r.window->nameLabel()->text().isEmpty());
         r.press(Qt::Key_Return);
@@ -89,6 +92,22 @@ private Q_SLOTS:
         r.press(Qt::Key_Escape); // the default answer is No: the table is left
         QVERIFY(!r.window->tableShown());
         QVERIFY(!QFile::exists(r.stoly() + u"4    .stl")); // nothing ordered, nothing left behind
+    }
+
+    void choosingAnotherTabLeavesTheTable()
+    {
+        RegisterFixture r;
+        r.openTable(u"5"_qs);
+        r.press(Qt::Key_Escape);
+        r.openTable(u"6"_qs);
+        r.order(u"12"_qs, u"2"_qs); // a kitchen dish
+        QTabBar *tabs = r.window->tableTabs();
+        tabs->setCurrentIndex(1); // the waiter clicks table 5's tab
+        QCOMPARE(r.window->currentTableName(), u"5    "_qs);
+        QCOMPARE(r.printed(u"Bon"_qs).size(), 1);
+        tabs->setCurrentIndex(0);
+        QVERIFY(!r.window->tableShown());
+        QVERIFY(!QFile::exists(r.stoly() + u"5    .stl"));
     }
 
     void tableHeldByAnotherRegister()
@@ -143,6 +162,9 @@ private Q_SLOTS:
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F4);
         QVERIFY(r.window->tableField()->hasFocus());
+        QVERIFY(r.window->tableField()->isVisible()); // the waiter sees what he types
+        r.press(Qt::Key_F8); // nothing else happens while renaming
+        QCOMPARE(r.messages.texts().size(), 1);
         QCOMPARE(r.window->statusHint(), u"Nový název stolu+Enter / (Esc-zrušit)"_qs);
         r.type(typed);
         r.press(escape ? Qt::Key_Escape : Qt::Key_Return);

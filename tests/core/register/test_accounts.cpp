@@ -1,5 +1,7 @@
 #include "core/accountclosing.h"
 #include "core/accountpayment.h"
+#include "core/datetimeformat.h"
+#include "core/fileroutines.h"
 #include "core/sharedfile.h"
 #include "core/tablefiles.h"
 #include "core/workplacesettings.h"
@@ -112,17 +114,23 @@ private Q_SLOTS:
         // The crash struck after the account got its name, before the open
         // table was deleted.
         const QString stc = closeTable(u"S"_qs, {item(7, 52, 2)}, 9);
-        QFile open(stoly() + u"S    .stl");
-        QVERIFY(open.open(QIODevice::WriteOnly));
-        open.write(item(7, 52, 2).toBytes());
-        open.close();
+        const QDateTime closedAt = dateTimeFromDouble(AccountHeader::fromBytes(fileBytes(stc).constData()).closedAt);
+        const auto writeOpenTable = [&](const ItemRecord &line, const QDateTime &lastWritten) {
+            QFile open(stoly() + u"S    .stl");
+            QVERIFY(open.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            open.write(line.toBytes());
+            open.close();
+            QVERIFY(SetFileDateTime(open.fileName(), lastWritten));
+        };
+        writeOpenTable(item(7, 52, 2), closedAt.addSecs(-60));
         QVERIFY(removeStaleOpenTable(stoly(), u"S"_qs));
         QVERIFY(!QFile::exists(stoly() + u"S    .stl"));
 
-        // Different lines are real orders (a split target) and stay.
-        QVERIFY(open.open(QIODevice::WriteOnly));
-        open.write(item(7, 52, 1).toBytes());
-        open.close();
+        // The same lines written after the closing come from a split, and
+        // different lines are real orders: both stay.
+        writeOpenTable(item(7, 52, 2), closedAt.addSecs(60));
+        QVERIFY(!removeStaleOpenTable(stoly(), u"S"_qs));
+        writeOpenTable(item(7, 52, 1), closedAt.addSecs(-60));
         QVERIFY(!removeStaleOpenTable(stoly(), u"S"_qs));
         QVERIFY(QFile::exists(stoly() + u"S    .stl"));
     }
