@@ -19,7 +19,7 @@ DocumentTemplate receipt()
 {
     return {
         lines({u"<FONT COURIER><SIZE 9><TRP>",
-               u"<SIZE 12><B><%PRACOVISTE></B><SIZE 9><P>",
+               u"<SIZE 12><B><%PRACOVISTE></B><P><SIZE 9>",
                u"Na Poříčí 12, 110 00 Praha 1<P>",
                doubleRule,
                u"<B>Účtenka č. <FT-8_<%CISLO>></B>             Stůl <FD5_<%STUL>><P>",
@@ -29,7 +29,7 @@ DocumentTemplate receipt()
                rule}),
         lines({u"<FT-20_<%JIDLO>><FD-4_<%JIDLO.DPH>><FN<%JIDLO.POCET>_-3_0><FN<%JIDLO.CENA>_-7_2><FN<%JIDLO.CELKEM>_-8_2><P>"}),
         lines({rule,
-               u"<SIZE 12><B>CELKEM Kč     <FN<%CELKEM>_-12_2></B><SIZE 9><P>",
+               u"<SIZE 12><B>CELKEM Kč     <FN<%CELKEM>_-12_2></B><P><SIZE 9>",
                rule,
                u"Sazba       Základ         DPH      Celkem<P>",
                u"<FD-5_<%DPHA.TEXT>><FD-13_<%DPHA.ZAKLAD>><FD-12_<%DPHA.DAN>><FD-12_<%DPHA.CELKEM>><P>",
@@ -46,10 +46,10 @@ DocumentTemplate kitchenTicket()
 {
     return {
         lines({u"<FONT COURIER><SIZE 9><TRP>",
-               u"<SIZE 14><B>KUCHYNĚ    stůl <%STUL></B><SIZE 9><P>",
+               u"<SIZE 14><B>KUCHYNĚ    stůl <%STUL></B><P><SIZE 9>",
                u"<%DATUM> <%CAS><P>",
                rule}),
-        lines({u"<SIZE 12><B><FN<%JIDLO.POCET>_-4_0> x </B><FT-26_<%JIDLO>><SIZE 9><P>"}),
+        lines({u"<SIZE 12><B><FN<%JIDLO.POCET>_-4_0> x </B><FT-26_<%JIDLO>><P><SIZE 9>"}),
         lines({rule, u"<P><P><P>"}),
     };
 }
@@ -59,7 +59,7 @@ DocumentTemplate takingsReport()
     return {
         lines({u"<FONT COURIER><SIZE 9><TRP>",
                u"<B><%PRACOVISTE></B><P>",
-               u"<SIZE 12><B>Přehled tržeb - <%TYP></B><SIZE 9><P>",
+               u"<SIZE 12><B>Přehled tržeb - <%TYP></B><P><SIZE 9>",
                u"Od: <%ODDATUM> <%ODCAS><P>",
                u"Do: <%DODATUM> <%DOCAS><P>",
                u"Vytištěno: <%DATUM> <%CAS><P>",
@@ -69,7 +69,7 @@ DocumentTemplate takingsReport()
         lines({u"<FT-5_<%KOD>><FT-20_<%NAZEV>><FD-5_<%POCET>><FN<%CELKEM>_-12_2><P>"}),
         lines({rule,
                u"<B>Kusů celkem:      <FD-8_<%POCET>></B><P>",
-               u"<SIZE 12><B>Tržba celkem Kč <FN<%CELKEM>_-12_2></B><SIZE 9><P>",
+               u"<SIZE 12><B>Tržba celkem Kč <FN<%CELKEM>_-12_2></B><P><SIZE 9>",
                doubleRule,
                u"<P><P><P>"}),
     };
@@ -80,7 +80,7 @@ DocumentTemplate consumptionReport()
     return {
         lines({u"<FONT COURIER><SIZE 9><TRP>",
                u"<B><%PRACOVISTE></B><P>",
-               u"<SIZE 12><B>Spotřeba surovin</B><SIZE 9><P>",
+               u"<SIZE 12><B>Spotřeba surovin</B><P><SIZE 9>",
                u"Od: <%ODDATUM>  Do: <%DODATUM><P>",
                doubleRule,
                u"Kód   Surovina      Množství J      Celkem<P>",
@@ -98,7 +98,7 @@ DocumentTemplate mirrorReport()
     return {
         lines({u"<FONT COURIER><SIZE 9><TRP>",
                u"<B><%PRACOVISTE></B><P>",
-               u"<SIZE 12><B>Zrcadlo baru</B><SIZE 9><P>",
+               u"<SIZE 12><B>Zrcadlo baru</B><P><SIZE 9>",
                u"<%DATUM> <%CAS><P>",
                doubleRule}),
         lines({u"<FT-30_<%NAZEV>><FN<%CELKEM>_-12_2><P>"}),
