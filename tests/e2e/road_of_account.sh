@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The road of one account through the real programs: the shell on a fresh
+# demo workplace, a manager's login, the register started from the launcher,
+# a table ordered, left (kitchen ticket), closed (receipt) and paid; then the
+# files are checked. Exit 77 (skipped, with the reason) where no X server or
+# xdotool is available.
+#
+#   road_of_account.sh BIN_DIR CUPS_QUEUE_SCRIPT
+set -uo pipefail
+
+bin=$1
+queue_script=$2
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*"; exit 1; }
+
+command -v Xvfb >/dev/null || skip "Xvfb is not installed (package xvfb)"
+command -v xdotool >/dev/null || skip "xdotool is not installed (package xdotool)"
+command -v pdftotext >/dev/null || skip "pdftotext is not installed (package poppler-utils)"
+
+work=$(mktemp -d /tmp/talirex-e2e.XXXXXX)
+pids=()
+queue=TalirexE2E
+queue_added=0
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    # Programs the shell started run on their own; they are ours by their settings.
+    for pid in $(pgrep -x pokladna); do
+        grep -qs "$work" "/proc/$pid/environ" && kill "$pid" 2>/dev/null
+    done
+    [ "$queue_added" -eq 1 ] && sh "$queue_script" remove "$queue" >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+
+export TALIREX_SETTINGS="$work/demo/settings.ini"
+export TALIREX_SPOOL="$work/spool"
+export TALIREX_RUNTIME_DIR="$work/run" XDG_RUNTIME_DIR="$work/run"
+export XDG_DATA_HOME="$work/data"
+mkdir -p "$work/run" && chmod 700 "$work/run"
+"$bin/talirex-data" demo "$work/demo" >"$work/demo.log" || fail "talirex-data demo: $(cat "$work/demo.log")"
+
+# Printing through a real cups-pdf queue where cupsd can run, else into the spool.
+printed="$TALIREX_SPOOL"
+if out=$(sh "$queue_script" add "$queue" "$work/cups-pdf" 2>&1); then
+    queue_added=1
+    unset CUPS_SERVER
+    printed="$work/cups-pdf"
+    sed -i "s|^Kobrant\\\\Printer\\([12]\\)\\\\Device=.*|Kobrant\\\\Printer\\1\\\\Device=@ByteArray($queue)|" "$TALIREX_SETTINGS"
+    echo "printing through the CUPS queue $queue"
+else
+    export CUPS_SERVER="$work/no-cups"
+    echo "printing into PDF files: ${out:-no CUPS}"
+fi
+
+window() { # the visible window whose title matches, waiting up to 20 s
+    for _ in $(seq 100); do
+        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+keys() { xdotool key --delay 80 "$@"; sleep 0.3; }
+text() { xdotool type --delay 80 "$1"; sleep 0.2; }
+order() { text "$1"; keys Return; text "$2"; keys Return; }
+
+"$bin/talirex" >"$work/talirex.log" 2>&1 &
+pids+=($!)
+shell=$(window '^Talirex') || fail "the shell did not show its window"
+xdotool windowfocus --sync "$shell"; sleep 0.5
+
+# Log in as the manager: the second entry of the launcher.
+keys Right Return
+window 'Identifikace' >/dev/null || window . >/dev/null
+sleep 0.5
+text M; keys Return; text vedouci; keys Return
+sleep 0.5
+grep -q . "$TALIREX_SETTINGS" || fail "no settings"
+
+# Start the register from the launcher: it reads the login over the link.
+xdotool windowfocus --sync "$shell"; sleep 0.3
+keys Left Return
+register=$(window '^Pokladna') || fail "the register did not start from the launcher: $(cat "$work/talirex.log")"
+xdotool windowfocus --sync "$register"; sleep 0.5
+
+text 12; keys Return
+order 0001 2      # draught beer, from the bar
+order 0102 2      # goulash soup, from the kitchen
+keys Escape       # leaving prints the kitchen ticket
+text 12; keys Return
+keys F5; keys Return   # "Účet bude uzavřen, pokračovat?" - Ano; the receipt prints
+sleep 1
+text 12; keys Return   # the unpaid account: "Zaplatit?"
+keys Return
+sleep 0.5
+text 500; keys Return  # the payment dialog: more than the total
+sleep 0.5
+keys Escape            # leave the new, empty table
+sleep 1
+
+# What the files say.
+stoly="$work/demo/Stoly"
+journal="$work/demo/Output/zavreno.out"
+[ -f "$journal" ] || fail "no sales journal"
+dump=$("$bin/talirex-data" dump "$journal") || fail "the journal is damaged: $dump"
+echo "$dump"
+[ "$(echo "$dump" | wc -l)" -eq 1 ] || fail "the journal should hold one account"
+echo "$dump" | grep -q '"table":"12   "' || fail "not table 12"
+echo "$dump" | grep -q '"number":1,' || fail "not receipt 1"
+echo "$dump" | grep -q '{"code":1,"price":62,"count":2,' || fail "the beer line is wrong"
+echo "$dump" | grep -q '{"code":102,"price":65,"count":2,' || fail "the soup line is wrong"
+grep -q '^Kobrant\\chksm=2$' "$TALIREX_SETTINGS" || fail "the receipt counter did not move to 2"
+ls "$stoly"/12* >/dev/null 2>&1 && fail "files of table 12 are left: $(ls "$stoly")"
+
+# The printed ticket and receipt (CUPS delivers them a moment later).
+found() { ls "$printed" 2>/dev/null | grep -c '\.pdf$'; }
+for _ in $(seq 150); do [ "$(found)" -ge 2 ] && break; sleep 0.2; done
+all=""
+for pdf in "$printed"/*.pdf; do all+=$(pdftotext -layout "$pdf" - 2>/dev/null | tr -s ' ')$'\n'; done
+echo "$all"
+echo "$all" | grep -q 'Gulášová polévka' || fail "the ticket or receipt does not name the soup"
+echo "$all" | grep -q '2 x Gulášová polévka' || fail "no kitchen ticket for the soup"
+echo "$all" | grep -q 'Pilsner Urquell' || fail "the receipt does not name the beer"
+# Through CUPS the text layer keeps only the letters of Windows-1252 ("Kč" may read "K").
+echo "$all" | grep -Eq 'CELKEM K.{0,2} 254,00' || fail "the receipt's total is not 254,00"
+echo "the road of one account: ok"
