@@ -75,9 +75,12 @@ bool stillNamesSameFile(int fd, const QByteArray &path)
            && byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
 }
 
+// Without O_NONBLOCK a FIFO under a data file's name would block the open
+// until some writer appears; it is refused below like any other file that
+// is not a regular one.
 int openFlags(FileAccess access, FileCreation creation)
 {
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (access) {
     case FileAccess::Read: flags |= O_RDONLY; break;
     // The marker locks need a readable descriptor; Qt still writes only.
@@ -117,6 +120,12 @@ RawOpen openWithSharing(const QString &path, FileAccess access, FileSharing shar
             if (err == ENOENT)
                 return {OpenOutcome::NotFound, -1, QString::fromLocal8Bit(std::strerror(err))};
             return {OpenOutcome::Failed, -1, QString::fromLocal8Bit(std::strerror(err))};
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+            || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            ::close(fd);
+            return {OpenOutcome::Failed, -1, QStringLiteral("není to běžný soubor")};
         }
         if (!takeMarkers(fd, wants)) {
             const int err = errno;

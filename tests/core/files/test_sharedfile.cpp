@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(FileAccess)
 Q_DECLARE_METATYPE(FileSharing)
@@ -110,6 +111,22 @@ private Q_SLOTS:
         QCOMPARE(file.open(R, OnlyRead), OpenOutcome::NotFound);
         QCOMPARE(file.open(RW, OnlyRead, FileCreation::OpenOrCreate), OpenOutcome::Opened);
         QVERIFY(QFile::exists(path(u"none.stc"_qs)));
+    }
+
+    // A FIFO under a data file's name would block a blocking open for good,
+    // and a device could be read without end; neither is a data file.
+    void onlyRegularFilesOpen()
+    {
+        const QString fifo = path(u"fifo.stl"_qs);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        SharedFile file(fifo);
+        QCOMPARE(file.open(R, OnlyRead), OpenOutcome::Failed);
+        QCOMPARE(file.open(RW, OnlyRead, FileCreation::OpenOrCreate), OpenOutcome::Failed);
+        QVERIFY(!file.errorText().isEmpty());
+        SharedFile device(u"/dev/zero"_qs);
+        QCOMPARE(device.open(R, None), OpenOutcome::Failed);
+        SharedFile folder(m_dir.path());
+        QCOMPARE(folder.open(R, None), OpenOutcome::Failed);
     }
 
     void refusedTruncationKeepsContent()
