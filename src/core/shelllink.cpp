@@ -26,6 +26,23 @@ QString socketPath(const QString &service, const QString &topic, const QString &
     return QDir(directory).absoluteFilePath(service + u'.' + topic);
 }
 
+// The kernel tells who is at the other end of a local socket; the socket's
+// file permissions and its directory normally keep other users out, this
+// makes sure of it.
+bool peerIsSameUser(QLocalSocket *socket)
+{
+#ifdef SO_PEERCRED
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == ::geteuid();
+#else
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+
 } // namespace ShellLink
 
 int linkFieldCount(LinkMessage kind)
@@ -110,22 +127,6 @@ QByteArray utf8(const QString &text)
     return text.toUtf8();
 }
 
-// The kernel tells who is at the other end of a local socket; the socket's
-// file permissions already keep other users out, this makes sure of it.
-bool peerIsSameUser(QLocalSocket *socket)
-{
-#ifdef SO_PEERCRED
-    ucred credentials{};
-    socklen_t size = sizeof credentials;
-    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return false;
-    return credentials.uid == ::geteuid();
-#else
-    Q_UNUSED(socket);
-    return true;
-#endif
-}
-
 } // namespace
 
 struct LinkServer::Client {
@@ -205,7 +206,7 @@ void LinkServer::acceptPokes(const QString &item)
 void LinkServer::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (!peerIsSameUser(socket)) {
+        if (!ShellLink::peerIsSameUser(socket)) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -315,6 +316,10 @@ bool LinkClient::connectTo(const QString &service, const QString &topic, const Q
     m_socket->connectToServer(ShellLink::socketPath(service, topic, directory));
     if (!m_socket->waitForConnected(m_timeout))
         return false;
+    if (!ShellLink::peerIsSameUser(m_socket)) {
+        disconnectFromServer();
+        return false;
+    }
     const std::optional<LinkFrame> reply = exchange(LinkMessage::Connect, {utf8(service), utf8(topic)});
     if (!reply || reply->kind != LinkMessage::Accepted) {
         disconnectFromServer();

@@ -41,6 +41,10 @@ QString runtimeDirectory();
 // The socket of a service and topic: "<directory>/Talirex.TalirexDDE".
 QString socketPath(const QString &service, const QString &topic,
                    const QString &directory = runtimeDirectory());
+// True when the process at the other end of the connected socket runs as
+// the same user as this one. Both ends ask: a server of another user could
+// otherwise hand out any login and rights.
+bool peerIsSameUser(QLocalSocket *socket);
 } // namespace ShellLink
 
 enum class LinkMessage : quint8 {

@@ -45,7 +45,9 @@ bool SingleInstanceGuard::askRunningCopy(const QString &path)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
-    if (!socket.waitForConnected(1000))
+    // Only a copy run by the same user counts; another user's socket at
+    // this place must not keep the program from starting.
+    if (!socket.waitForConnected(1000) || !ShellLink::peerIsSameUser(&socket))
         return false;
     socket.write(activateRequest);
     socket.waitForBytesWritten(1000);

@@ -3,12 +3,16 @@
 #include "ui/shelllinkclient.h"
 #include "ui/singleinstance.h"
 
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 #include <QtTest>
+#include <grp.h>
 #include <iostream>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +67,36 @@ int secondCopy(const QString &directory)
     SingleInstanceGuard guard(u"zkouska"_s);
     std::cout << (guard.claim(directory) ? "first" : "second") << std::endl;
     return 0;
+}
+
+// Another user's process posing as the shell and as a running copy of a
+// program: anybody may connect, every request gets all rights.
+int foreignServer(const QString &directory)
+{
+    QLocalServer link, instance;
+    link.setSocketOptions(QLocalServer::WorldAccessOption);
+    instance.setSocketOptions(QLocalServer::WorldAccessOption);
+    if (!link.listen(ShellLink::socketPath(ShellLink::Service, ShellLink::Topic, directory))
+        || !instance.listen(directory + u"/zkouska.instance"_s))
+        return 1;
+    QObject::connect(&link, &QLocalServer::newConnection, [&link] {
+        while (QLocalSocket *socket = link.nextPendingConnection()) {
+            auto reader = std::make_shared<LinkFrameReader>();
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, reader] {
+                reader->append(socket->readAll());
+                while (const std::optional<LinkFrame> frame = reader->next()) {
+                    if (frame->kind == LinkMessage::Request)
+                        socket->write(encodeLinkFrame(
+                            {LinkMessage::Data,
+                             {frame->fields.at(0), systemItemData(22, 1024, 727, u"Cizí"_s, 65535)}}));
+                    else
+                        socket->write(encodeLinkFrame({LinkMessage::Accepted, {}}));
+                }
+            });
+        }
+    });
+    std::cout << "listening" << std::endl;
+    return QCoreApplication::exec();
 }
 
 } // namespace
@@ -177,6 +211,44 @@ private Q_SLOTS:
         }
     }
 
+    void anotherUsersServerIsNotTrusted()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run a server as another user");
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
+        QProcess foreign;
+        foreign.setChildProcessModifier([] {
+            const gid_t nobody = 65534;
+            if (::setgroups(1, &nobody) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(3);
+        });
+        foreign.start(QCoreApplication::applicationFilePath(), {u"foreign-server"_s, dir.path()});
+        QVERIFY(foreign.waitForReadyRead(20000));
+        QCOMPARE(foreign.readLine().trimmed(), QByteArray("listening"));
+        const auto stop = qScopeGuard([&] {
+            foreign.kill();
+            foreign.waitForFinished();
+        });
+        // It is reachable, and would grant everything.
+        QLocalSocket probe;
+        probe.connectToServer(ShellLink::socketPath(ShellLink::Service, ShellLink::Topic, dir.path()));
+        QVERIFY(probe.waitForConnected(5000));
+
+        MessageRecorder recorder;
+        ShellLinkClient link(SuiteProgram::Nastav);
+        link.setLinkDirectory(dir.path());
+        int granted = 0;
+        link.setGrantedAction([&] { ++granted; });
+        QVERIFY(!link.start({u"nastav"_s}));
+        QCOMPARE(granted, 0);
+        QCOMPARE(recorder.texts(), QStringList{noShellMessage});
+
+        // Nor is its socket taken for a running copy of the program.
+        SingleInstanceGuard guard(u"zkouska"_s);
+        QVERIFY(guard.claim(dir.path()));
+    }
+
     void secondCopyBringsTheFirstToFront()
     {
         QTemporaryDir dir;
@@ -203,6 +275,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "second-copy")
         return secondCopy(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "foreign-server")
+        return foreignServer(QString::fromLocal8Bit(argv[2]));
     TestShellLinkClient test;
     return QTest::qExec(&test, argc, argv);
 }
