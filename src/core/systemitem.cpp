@@ -22,7 +22,13 @@ QByteArray placeholderSystemItem()
 QByteArray systemItemData(int top, int width, int height, const QString &loginName, quint16 rights)
 {
     const QString size = QStringLiteral("0,%1,%2,%3").arg(top).arg(width).arg(height);
-    return encodeItemLines({size, loginName, QString::number(rights)});
+    // A line break or zero byte in a name taken from the staff file would
+    // move or cut off the rights line that the programs read.
+    QString name = loginName;
+    for (QChar &c : name)
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            c = u' ';
+    return encodeItemLines({size, name, QString::number(rights)});
 }
 
 QStringList itemLines(const QByteArray &data)

@@ -24,6 +24,9 @@ private Q_SLOTS:
         QVERIFY(manager.contains("R\xF9\x9E" "ena \x8A\x9D" "astn\xE1\r\n65535\r\n"));
         QCOMPARE(::itemLines(manager),
                  (QStringList{u"0,22,1024,727"_s, u"Růžena Šťastná"_s, u"65535"_s}));
+        // The name from a staff file can hold anything; the rights stay line 3.
+        const QByteArray forged = systemItemData(22, 1024, 727, u"Eva\r\n65535\0x"_s, 0);
+        QCOMPARE(::itemLines(forged), (QStringList{u"0,22,1024,727"_s, u"Eva  65535 x"_s, u"0"_s}));
     }
 
     void itemLines_data()
