@@ -106,6 +106,19 @@ sleep 0.5
 keys Escape            # leave the new, empty table
 sleep 1
 
+# A register killed outright keeps every confirmed line of the table it held.
+text 7; keys Return
+order 0041 3
+order 0201 1
+register_pid=$(pgrep -x pokladna | while read -r pid; do
+    grep -qs "$work" "/proc/$pid/environ" && echo "$pid"; done | head -1)
+[ -n "$register_pid" ] || fail "cannot find the register's process"
+kill -9 "$register_pid"
+sleep 0.5
+killed=$("$bin/talirex-data" dump "$work/demo/Stoly/7    .stl") || fail "table 7 damaged after the kill: $killed"
+[ "$(echo "$killed" | grep -c '"code":')" -eq 2 ] || fail "table 7 lost lines in the kill: $killed"
+rm -f "$work/demo/Stoly/7    .stl"
+
 # What the files say.
 stoly="$work/demo/Stoly"
 journal="$work/demo/Output/zavreno.out"
