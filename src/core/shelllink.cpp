@@ -129,6 +129,10 @@ QByteArray utf8(const QString &text)
 
 } // namespace
 
+namespace {
+constexpr qint64 maxPendingAnswers = 16 * LinkFrameReader::maxBodySize;
+}
+
 struct LinkServer::Client {
     LinkFrameReader reader;
     bool connected = false;
@@ -234,6 +238,12 @@ void LinkServer::readClient(QLocalSocket *socket)
         if (!frame)
             break;
         keep = answer(socket, *client, *frame);
+        // A client that keeps asking without reading the answers would make
+        // them pile up here without end.
+        if (socket->bytesToWrite() > maxPendingAnswers) {
+            socket->abort();
+            return;
+        }
     }
     // Disconnecting may delete the client's state at once: nothing after this.
     if (!keep || client->reader.broken())

@@ -87,6 +87,7 @@ private:
 };
 
 // The serving side: holds the items and answers every connected client.
+// A client that lets its answers pile up unread (over 4 MiB) is dropped.
 class LinkServer : public QObject
 {
     Q_OBJECT

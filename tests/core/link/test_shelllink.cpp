@@ -214,6 +214,30 @@ private Q_SLOTS:
         QVERIFY2(afterGarbage.has_value(), "the server stopped serving after a broken client");
     }
 
+    void clientThatNeverReadsIsDropped()
+    {
+        auto server = makeServer();
+        server->setItem(QStringLiteral("Big"), QByteArray(60000, 'x'));
+        QVERIFY(server->listen(m_dir.path()));
+
+        bool dropped = false;
+        QVERIFY(runClient([&] {
+            QLocalSocket raw;
+            raw.connectToServer(ShellLink::socketPath(ShellLink::Service, ShellLink::Topic, m_dir.path()));
+            if (!raw.waitForConnected(5000))
+                return;
+            QByteArray asks = encodeLinkFrame({LinkMessage::Connect, {"Talirex", "TalirexDDE"}});
+            for (int i = 0; i < 200; ++i)
+                asks += encodeLinkFrame({LinkMessage::Request, {"Big"}});
+            raw.write(asks);
+            raw.waitForBytesWritten(5000);
+            // Reads nothing; the answers (12 MB) must not pile up in the server.
+            dropped = raw.waitForDisconnected(10000);
+        }));
+        QVERIFY2(dropped, "the server kept the answers of a client that never reads them");
+        QTRY_COMPARE(server->clientCount(), 0);
+    }
+
     void socketIsPrivateAndStaleOnesAreReplaced()
     {
         const QString path = ShellLink::socketPath(ShellLink::Service, ShellLink::Topic, m_dir.path());
