@@ -34,11 +34,13 @@ bool SetFileDateTime(const QString &path, const QDateTime &dateTime)
     if (file.open(FileAccess::Write, FileSharing::Exclusive) != OpenOutcome::Opened)
         return false;
     const qint64 ms = dateTime.toMSecsSinceEpoch();
+    // Floor division: times before 1970 need a non-negative fraction.
+    const qint64 seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = time_t(ms / 1000);
-    times[1].tv_nsec = long((ms % 1000) * 1000000);
+    times[1].tv_sec = time_t(seconds);
+    times[1].tv_nsec = long((ms - seconds * 1000) * 1000000);
     return ::futimens(file.device().handle(), times) == 0;
 }
 

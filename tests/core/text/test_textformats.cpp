@@ -7,6 +7,8 @@
 #include "core/textroutines.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/fileroutines.h"
@@ -244,6 +246,22 @@ private Q_SLOTS:
         lying.setData(QByteArray("\xff\xff\xff\x7f" "abc", 7)); // announces 2 GB
         lying.open(QIODevice::ReadOnly);
         QVERIFY(!ReadCountedString(lying).text);
+    }
+
+    void setFileDateTime_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::newRow("evening") << QDateTime(QDate(2026, 12, 12), QTime(18, 30, 5, 250));
+        QTest::newRow("before 1970") << QDateTime(QDate(1969, 12, 31), QTime(23, 59, 58, 500));
+    }
+    void setFileDateTime()
+    {
+        QFETCH(QDateTime, time);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"12   .stl"_qs);
+        QVERIFY(EnsureFileExists(path));
+        QVERIFY(SetFileDateTime(path, time));
+        QCOMPARE(QFileInfo(path).lastModified(), time);
     }
 
     void fileNameWithoutExt()
