@@ -45,8 +45,10 @@ std::optional<StoredDigest> readStoredDigest(const SettingsStore &store)
     stored.rounds = parts.at(1).toInt(&ok);
     stored.salt = QByteArray::fromBase64(parts.at(2).toLatin1());
     stored.digest = QByteArray::fromBase64(parts.at(3).toLatin1());
-    // A hand-edited value with absurd rounds must not stall the login.
-    if (!ok || stored.rounds < 1 || stored.rounds > 10'000'000 || stored.salt.isEmpty()
+    // A hand-edited value with absurd rounds must not stall the login: the
+    // shell answers no program while it computes (10 million rounds take
+    // longer than a program waits for the link).
+    if (!ok || stored.rounds < 1 || stored.rounds > 1'000'000 || stored.salt.isEmpty()
         || stored.digest.size() != digestSize)
         return std::nullopt;
     return stored;
