@@ -23,6 +23,7 @@ constexpr KindName kindNames[] = {
     {DataFileKind::Discounts, u"discounts"},
     {DataFileKind::Items, u"items"},
     {DataFileKind::Accounts, u"accounts"},
+    {DataFileKind::Corrections, u"corrections"},
 };
 
 template<typename Record, typename ToJson>
@@ -57,6 +58,16 @@ DataFileDump dumpAccounts(QIODevice &device)
     return dumpOf(records, accountJson);
 }
 
+DataFileDump dumpCorrections(QIODevice &device)
+{
+    const CorrectionRecordsRead read = readCorrectionRecords(device);
+    RecordsRead<CorrectionRecord> records;
+    records.records = read.records;
+    if (read.damagedAt >= 0)
+        records.markDamaged(read.damagedAt, QStringLiteral("incomplete correction record"));
+    return dumpOf(records, correctionJson);
+}
+
 } // namespace
 
 std::optional<DataFileKind> dataFileKindOfName(const QString &fileName)
@@ -81,6 +92,8 @@ std::optional<DataFileKind> dataFileKindOfName(const QString &fileName)
         return DataFileKind::Items;
     if (suffix == u"stc" || suffix == u"out" || suffix == u"stx" || name == u"zavreno.bkp")
         return DataFileKind::Accounts;
+    if (suffix == u"rec")
+        return DataFileKind::Corrections;
     return std::nullopt;
 }
 
@@ -123,6 +136,7 @@ DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind)
     case DataFileKind::Discounts: return dumpOf(readDiscountRecords(device), discountJson);
     case DataFileKind::Items: return dumpItems(device);
     case DataFileKind::Accounts: return dumpAccounts(device);
+    case DataFileKind::Corrections: return dumpCorrections(device);
     }
     return {};
 }

@@ -20,12 +20,13 @@ enum class DataFileKind {
     Discounts,     // slevy.nrm
     Items,         // *.stl, *.stt: open tables
     Accounts,      // *.stc, *.out, *.stx, zavreno.bkp: closed accounts
+    Corrections,   // opravy.rec and its put-aside copies (*.rec)
 };
 
 // By the file name, ignoring case; nothing for files of no known kind.
 std::optional<DataFileKind> dataFileKindOfName(const QString &fileName);
 // The names of --kind: dishes, materials, dish-norms, material-norms,
-// selection, staff, discounts, items, accounts.
+// selection, staff, discounts, items, accounts, corrections.
 std::optional<DataFileKind> dataFileKindOfOption(const QString &option);
 QStringList dataFileKindOptions();
 

@@ -183,6 +183,19 @@ QByteArray accountJson(const AccountRecord &account)
         .done();
 }
 
+QByteArray correctionJson(const CorrectionRecord &correction)
+{
+    return JsonObject()
+        .text("table", correction.tableName)
+        .text("corrector", QString(correction.corrector))
+        .field("time", jsonDateTime(correction.correctedAt))
+        .field("kind", correction.kind)
+        .field("before", itemJson(correction.before))
+        .field("after", correction.kind == CorrectionRecord::Deleted ? QByteArray("null")
+                                                                     : itemJson(correction.after))
+        .done();
+}
+
 QByteArray damageJson(qint64 offset, const QString &reason)
 {
     return JsonObject().field("damaged_at", offset).text("reason", reason).done();

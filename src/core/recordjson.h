@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/correctionrecord.h"
 #include "core/discountfile.h"
 #include "core/materialfile.h"
 #include "core/menufile.h"
@@ -32,4 +33,6 @@ QByteArray staffJson(const Personal &person); // never the password
 QByteArray discountJson(const TSleva &discount);
 QByteArray itemJson(const ItemRecord &item);
 QByteArray accountJson(const AccountRecord &account);
+// {"table":"12   ","corrector":"A","time":...,"kind":0,"before":{item},"after":{item} or null}
+QByteArray correctionJson(const CorrectionRecord &correction);
 QByteArray damageJson(qint64 offset, const QString &reason);

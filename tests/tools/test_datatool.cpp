@@ -69,6 +69,11 @@ const QByteArray account5 = R"({"table":"12   ","number":5,"numbered":true,"kind
 const QByteArray account0 =
     R"({"table":"3    ","number":0,"numbered":false,"kind":1,"closed":"2026-12-12T21:15:30","items":[]})";
 
+const QByteArray changed =
+    R"({"table":"12   ","corrector":"A","time":"2026-12-12T19:02:10","kind":1,"before":{"code":7,"price":45,"count":3,"time":"2026-12-12T18:30:05"},"after":{"code":7,"price":45,"count":2,"time":"2026-12-12T19:02:10"}})";
+const QByteArray deleted =
+    R"({"table":"12   ","corrector":"A","time":"2026-12-12T19:05:00","kind":0,"before":)" + item12 + R"(,"after":null})";
+
 QByteArray damage(int offset, const char *reason)
 {
     return R"({"damaged_at":)" + QByteArray::number(offset) + R"(,"reason":")" + reason + "\"}";
@@ -96,6 +101,7 @@ private Q_SLOTS:
         QTest::newRow("discounts") << u"slevy.nrm"_qs << lines({discount});
         QTest::newRow("items") << u"12   .stl"_qs << lines({item7, item12});
         QTest::newRow("accounts") << u"zavreno.out"_qs << lines({account5, account0});
+        QTest::newRow("corrections") << u"opravy.rec"_qs << lines({changed, deleted});
     }
     void dumpsEveryKind()
     {
@@ -128,6 +134,8 @@ private Q_SLOTS:
         QTest::newRow("items") << u"12   .stl"_qs << 63 << lines({item7, damage(32, "incomplete item record")});
         QTest::newRow("accounts") << u"zavreno.out"_qs << 103
                                   << lines({account5, damage(68, "incomplete account header")});
+        QTest::newRow("corrections") << u"opravy.rec"_qs << 150
+                                     << lines({changed, damage(92, "incomplete correction record")});
     }
     void dumpsDamage()
     {
@@ -187,11 +195,13 @@ private Q_SLOTS:
         QVERIFY(writeFile(root + u"/Normy/poznamky.txt"_qs, "not a suite file"));
         QVERIFY(writeFile(root + u"/Stoly/12   .stl"_qs, fixture(u"12   .stl"_qs)));
         QVERIFY(writeFile(root + u"/Output/zavreno.out"_qs, fixture(u"zavreno.out"_qs)));
+        QVERIFY(writeFile(root + u"/Opravy/opravy.rec"_qs, fixture(u"opravy.rec"_qs)));
 
         ToolRun run = runTool({u"verify"_qs, u"workplace"_qs}, m_dir.path());
         QCOMPARE(run.out, QByteArray("workplace/Normy/jidla.nrm\tok\n"
                                      "workplace/Normy/obedy.szn\tok\n"
                                      "workplace/Normy/personal.nrm\tok\n"
+                                     "workplace/Opravy/opravy.rec\tok\n"
                                      "workplace/Output/zavreno.out\tok\n"
                                      "workplace/Stoly/12   .stl\tok\n"));
         QCOMPARE(run.exitCode, 0);
@@ -201,7 +211,7 @@ private Q_SLOTS:
         const QByteArray damaged = root.toUtf8()
                                    + "/Stoly/3    .stc\tdamaged at 0: account announces 1 items, file holds 0\n";
         QVERIFY2(run.out.contains(damaged), run.out.constData());
-        QCOMPARE(run.out.count('\n'), 6);
+        QCOMPARE(run.out.count('\n'), 7);
         QCOMPARE(run.exitCode, 1);
     }
 };
