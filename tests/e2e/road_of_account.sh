@@ -19,7 +19,7 @@ command -v pdftotext >/dev/null || skip "pdftotext is not installed (package pop
 
 work=$(mktemp -d /tmp/talirex-e2e.XXXXXX)
 pids=()
-queue=TalirexE2E
+queue="TalirexE2E$$"
 queue_added=0
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
