@@ -1,3 +1,4 @@
+#include "../testitems.h"
 #include "core/accountclosing.h"
 #include "core/accountpayment.h"
 #include "core/datetimeformat.h"
@@ -13,16 +14,6 @@
 #include <string>
 
 namespace {
-
-ItemRecord item(quint16 code, float price, qint32 count)
-{
-    ItemRecord r;
-    r.code = code;
-    r.price = price;
-    r.count = count;
-    r.writtenAt = 46368.75;
-    return r;
-}
 
 QByteArray fileBytes(const QString &path)
 {

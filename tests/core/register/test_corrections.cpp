@@ -1,3 +1,4 @@
+#include "../testitems.h"
 #include "core/correctionlog.h"
 #include "core/tablesession.h"
 
@@ -6,16 +7,6 @@
 #include <QtTest>
 
 namespace {
-
-ItemRecord item(quint16 code, float price, qint32 count)
-{
-    ItemRecord r;
-    r.code = code;
-    r.price = price;
-    r.count = count;
-    r.writtenAt = 46368.75;
-    return r;
-}
 
 QList<quint16> codesOf(TableSession &session)
 {

@@ -1,3 +1,4 @@
+#include "../testitems.h"
 #include "core/dishlookup.h"
 #include "core/menufilter.h"
 #include "core/orderentry.h"
@@ -8,16 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-ItemRecord item(quint16 code, float price, qint32 count)
-{
-    ItemRecord r;
-    r.code = code;
-    r.price = price;
-    r.count = count;
-    r.writtenAt = 46368.75;
-    return r;
-}
 
 NameValueList pubMenu()
 {

@@ -1,3 +1,4 @@
+#include "../testitems.h"
 #include "core/sharedfile.h"
 #include "core/tablefiles.h"
 #include "core/tablerecords.h"
@@ -7,16 +8,6 @@
 #include <QtTest>
 
 namespace {
-
-ItemRecord item(quint16 code, float price, qint32 count, double at = 46368.75)
-{
-    ItemRecord r;
-    r.code = code;
-    r.price = price;
-    r.count = count;
-    r.writtenAt = at;
-    return r;
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
