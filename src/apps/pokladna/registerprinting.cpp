@@ -5,6 +5,8 @@
 #include "core/numbertext.h"
 #include "core/templatevariables.h"
 
+#include <memory>
+
 namespace {
 
 QString rateText(float rate)
@@ -26,41 +28,51 @@ void setTableVariables(NameValueList &list, const QString &tableName)
 
 } // namespace
 
-SlotPrintResult PrintReceipt(const RegisterPrintContext &context, const AccountRecord &account)
+DocumentContent ReceiptContent(const RegisterPrintContext &context, const AccountRecord &account,
+                               const QDateTime &printedAt)
 {
-    const QString tableName = account.header.tableName;
+    // Running totals live as long as the content that fills the lines.
+    struct Totals {
+        std::array<float, 3> vatSums{0, 0, 0};
+        float running = 0;
+    };
+    const auto totals = std::make_shared<Totals>();
     const QString workplace = context.store.ReadWorkplaceName();
-    std::array<float, 3> vatSums{0, 0, 0};
-    float running = 0;
 
     DocumentContent content;
-    content.setHeaderVariables = [&](NameValueList &list) {
+    content.setHeaderVariables = [=, &account](NameValueList &list) {
         const QString number = QString::number(account.header.receiptNumber);
         list.setValue(QStringLiteral("CISLO"), number);
         list.setValue(QStringLiteral("UCET"), number);
-        setTableVariables(list, tableName);
-        SetDateVariables(list, QDateTime::currentDateTime(), workplace);
+        setTableVariables(list, account.header.tableName);
+        SetDateVariables(list, printedAt, workplace);
     };
     content.lineCount = account.items.size();
-    content.setLineVariables = [&](NameValueList &list, qsizetype i) {
+    content.setLineVariables = [=, &context, &account](NameValueList &list, qsizetype i) {
         const ItemRecord &item = account.items.at(i);
         const DishInfo dish = LookupDish(context.menu, item.code);
         const float lineTotal = item.price * float(item.count);
-        running += lineTotal;
-        list.setValue(QStringLiteral("CELKEM"), GeneralNumberText(running));
+        totals->running += lineTotal;
+        list.setValue(QStringLiteral("CELKEM"), GeneralNumberText(totals->running));
         if (context.useVat && dish.vatClass >= 1 && dish.vatClass <= 3) {
             SetItemVariablesWithVat(list, item, dish.name, rateText(context.vatRates[dish.vatClass - 1]));
-            vatSums[dish.vatClass - 1] += lineTotal;
+            totals->vatSums[dish.vatClass - 1] += lineTotal;
         } else {
             SetItemVariables(list, item, dish.name);
             list.setValue(QStringLiteral("JIDLO.DPH"), QString());
         }
     };
-    content.setFooterVariables = [&](NameValueList &list) {
+    content.setFooterVariables = [=, &context](NameValueList &list) {
         if (context.useVat)
-            SetVatVariables(list, context.vatRates, vatSums);
+            SetVatVariables(list, context.vatRates, totals->vatSums);
     };
-    return PrintDocumentOnSlot(context.store, 1, u"Účet "_qs + tableName, content);
+    return content;
+}
+
+SlotPrintResult PrintReceipt(const RegisterPrintContext &context, const AccountRecord &account)
+{
+    return PrintDocumentOnSlot(context.store, 1, u"Účet "_qs + account.header.tableName,
+                               ReceiptContent(context, account, QDateTime::currentDateTime()));
 }
 
 SlotPrintResult PrintKitchenTicket(const RegisterPrintContext &context, const QString &tableName,

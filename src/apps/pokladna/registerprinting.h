@@ -6,6 +6,7 @@
 #include "core/tablerecords.h"
 #include "ui/documentprinting.h"
 
+#include <QDateTime>
 #include <array>
 
 // What the register's documents need besides their lines.
@@ -16,9 +17,14 @@ struct RegisterPrintContext {
     std::array<float, 3> vatRates{5, 22, 99};
 };
 
+// What a receipt fills in: "CISLO", "UCET", "STUL", the date set, per line
+// the item set (with "JIDLO.DPH" when VAT is on) and the running "CELKEM",
+// and the VAT recapitulation before the footer when VAT is on.
+DocumentContent ReceiptContent(const RegisterPrintContext &context, const AccountRecord &account,
+                               const QDateTime &printedAt);
+
 // The receipt of a closed account on slot 1 (printed even when the slot is
-// switched off): header, one body per line with the running "CELKEM", the
-// VAT recapitulation when VAT is on, footer.
+// switched off).
 SlotPrintResult PrintReceipt(const RegisterPrintContext &context, const AccountRecord &account);
 
 // The kitchen ticket of new kitchen lines, or with `storno` the ticket of

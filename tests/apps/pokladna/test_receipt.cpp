@@ -1,0 +1,81 @@
+// The receipt's lines as the markup draws them, with VAT on and off.
+
+#include "apps/pokladna/registerprinting.h"
+
+#include "core/dishlookup.h"
+#include "core/documenttemplate.h"
+#include "core/recordingsurface.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+ItemRecord line(quint16 code, float price, qint32 count)
+{
+    ItemRecord r;
+    r.code = code;
+    r.price = price;
+    r.count = count;
+    return r;
+}
+
+const DocumentTemplate receiptTemplate{
+    u"Účet <%CISLO> stůl <%STUL><P>"_qs,
+    u"<%JIDLO> <%JIDLO.POCET> <%JIDLO.CELKEM> <%JIDLO.DPH> = <%CELKEM><P>"_qs,
+    u"CELKEM <%CELKEM><P>A <%DPHA.TEXT> <%DPHA.ZAKLAD> <%DPHA.DAN><P>B <%DPHB.TEXT> <%DPHB.ZAKLAD> <%DPHB.DAN><P>"_qs,
+    {}};
+
+} // namespace
+
+class TestReceipt : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void receiptLines_data()
+    {
+        QTest::addColumn<bool>("useVat");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("VAT on") << true
+                                << QStringList{u"Účet 41 stůl 12"_qs,
+                                               u"Plzeň 2,00 104,00 21% = 104"_qs,
+                                               u"Polévka 1,00 65,50 12% = 169,5"_qs,
+                                               u"CELKEM 169,5"_qs,
+                                               u"A 12% 58,48 7,02"_qs,
+                                               u"B 21% 85,95 18,05"_qs};
+        QTest::newRow("VAT off") << false
+                                 << QStringList{u"Účet 41 stůl 12"_qs,
+                                                u"Plzeň 2,00 104,00  = 104"_qs,
+                                                u"Polévka 1,00 65,50  = 169,5"_qs,
+                                                u"CELKEM 169,5"_qs,
+                                                u"A"_qs,
+                                                u"B"_qs};
+    }
+    void receiptLines()
+    {
+        QFETCH(bool, useVat);
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        SettingsStore store(dir.filePath(u"settings.ini"_qs));
+        NameValueList menu;
+        menu.append(DishCodeText(7), MenuEntryValue(u"Plzeň"_qs, 52, 0, 2));
+        menu.append(DishCodeText(102), MenuEntryValue(u"Polévka"_qs, 65.5f, 1, 1));
+        const RegisterPrintContext context{store, menu, useVat, {12, 21, 99}};
+        AccountRecord account;
+        account.header.tableName = u"12"_qs;
+        account.header.receiptNumber = 41;
+        account.items = {line(7, 52, 2), line(102, 65.5f, 1)};
+
+        RecordingSurface surface;
+        PrintDocument(surface, nullptr, receiptTemplate, ReceiptContent(context, account, QDateTime::currentDateTime()),
+                      true);
+        QStringList drawn = surface.lines();
+        for (QString &text : drawn)
+            text = text.trimmed(); // trailing blanks are not drawn
+        QCOMPARE(drawn, lines);
+    }
+};
+
+QTEST_MAIN(TestReceipt)
+#include "test_receipt.moc"
