@@ -39,6 +39,7 @@ private Q_SLOTS:
         QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(0), u"12   "_qs);
         QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(1), u"104,00"_qs);
         QVERIFY(r.messages.messages().isEmpty());
+        QVERIFY(r.printed(u"Bon"_qs).isEmpty()); // bar dishes never go to the kitchen
     }
 
     void shortAndLongCodesAreOneDish()
