@@ -13,16 +13,5 @@ bool CorrectionLog::open()
 
 bool CorrectionLog::append(const CorrectionRecord &record)
 {
-    if (!isOpen())
-        return false;
-    QFile &device = m_file.device();
-    // A torn last record would shift every later one.
-    const qint64 end = device.size() - device.size() % CorrectionRecord::Size;
-    const QByteArray bytes = record.toBytes();
-    if ((end != device.size() && !device.resize(end)) || !device.seek(end)
-        || device.write(bytes) != bytes.size() || !m_file.flushToDisk()) {
-        device.resize(end);
-        return false;
-    }
-    return true;
+    return appendWholeRecord(m_file, record.toBytes());
 }

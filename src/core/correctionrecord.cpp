@@ -42,15 +42,6 @@ double CorrectionRecord::moneyEffect() const
 
 CorrectionRecordsRead readCorrectionRecords(QIODevice &device)
 {
-    CorrectionRecordsRead result;
-    for (;;) {
-        const qint64 offset = device.pos();
-        const QByteArray bytes = device.read(CorrectionRecord::Size);
-        if (bytes.size() < CorrectionRecord::Size) {
-            if (!bytes.isEmpty())
-                result.damagedAt = offset;
-            return result;
-        }
-        result.records.append(CorrectionRecord::fromBytes(bytes.constData()));
-    }
+    const FixedRecordsRead<CorrectionRecord> read = readFixedRecords<CorrectionRecord>(device);
+    return {read.records, read.damagedAt};
 }

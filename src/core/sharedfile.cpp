@@ -212,6 +212,20 @@ bool SharedFile::flushToDisk()
     return ::fsync(m_file->handle()) == 0;
 }
 
+bool appendWholeRecord(SharedFile &file, const QByteArray &record)
+{
+    if (!file.isOpen() || record.isEmpty())
+        return false;
+    QFile &device = file.device();
+    const qint64 end = device.size() - device.size() % record.size();
+    if ((end != device.size() && !device.resize(end)) || !device.seek(end)
+        || device.write(record) != record.size() || !file.flushToDisk()) {
+        device.resize(end);
+        return false;
+    }
+    return true;
+}
+
 OpenOutcome removeSharedFile(const QString &path)
 {
     SharedFile file(path);

@@ -55,6 +55,11 @@ private:
     std::unique_ptr<QFile> m_file;
 };
 
+// Appends one fixed-size record to a file of such records and syncs it.
+// A torn last record (a write cut short by a crash) is cut off first, as it
+// would shift every later record; a failed write leaves the file as it was.
+bool appendWholeRecord(SharedFile &file, const QByteArray &record);
+
 // Deleting or renaming a file that any program holds open is refused, as on
 // Windows: the file is taken exclusively first. SharingViolation then means
 // somebody holds it.

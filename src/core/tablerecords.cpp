@@ -118,17 +118,8 @@ double AccountRecord::total() const
 
 ItemRecordsRead readItemRecords(QIODevice &device)
 {
-    ItemRecordsRead result;
-    for (;;) {
-        const qint64 offset = device.pos();
-        const QByteArray bytes = device.read(ItemRecord::Size);
-        if (bytes.size() < ItemRecord::Size) {
-            if (!bytes.isEmpty())
-                result.damagedAt = offset;
-            return result;
-        }
-        result.items.append(ItemRecord::fromBytes(bytes.constData()));
-    }
+    const FixedRecordsRead<ItemRecord> read = readFixedRecords<ItemRecord>(device);
+    return {read.records, read.damagedAt};
 }
 
 AccountRecordsRead readAccountRecords(QIODevice &device)

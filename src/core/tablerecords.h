@@ -56,6 +56,30 @@ struct AccountRecord {
     double total() const;
 };
 
+// Records of one fixed size (Record::Size, Record::fromBytes) back to back.
+// Reading stops at the first record that is not complete; `damagedAt` is
+// then the offset where it starts (-1 when the data ended cleanly).
+template<typename Record>
+struct FixedRecordsRead {
+    QList<Record> records;
+    qint64 damagedAt = -1;
+};
+template<typename Record>
+FixedRecordsRead<Record> readFixedRecords(QIODevice &device)
+{
+    FixedRecordsRead<Record> result;
+    for (;;) {
+        const qint64 offset = device.pos();
+        const QByteArray bytes = device.read(Record::Size);
+        if (bytes.size() < Record::Size) {
+            if (!bytes.isEmpty())
+                result.damagedAt = offset;
+            return result;
+        }
+        result.records.append(Record::fromBytes(bytes.constData()));
+    }
+}
+
 // Reading stops at the first record that is not complete; `damagedAt` is
 // then the offset where that record starts (-1 when the data ended cleanly).
 struct ItemRecordsRead {

@@ -54,20 +54,7 @@ ItemRecordsRead TableSession::readItems()
 
 bool TableSession::appendItem(const ItemRecord &record)
 {
-    if (!isHeld())
-        return false;
-    QFile &device = m_file->device();
-    // A short last record would shift every later line, so the file is
-    // cut back to whole records before the line is added.
-    const qint64 end = device.size() - device.size() % ItemRecord::Size;
-    if (end != device.size() && !device.resize(end))
-        return false;
-    const QByteArray bytes = record.toBytes();
-    if (!device.seek(end) || device.write(bytes) != bytes.size() || !m_file->flushToDisk()) {
-        device.resize(end);
-        return false;
-    }
-    return true;
+    return isHeld() && appendWholeRecord(*m_file, record.toBytes());
 }
 
 std::optional<ItemRecord> TableSession::readItemAt(int line)
