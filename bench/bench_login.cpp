@@ -2,18 +2,21 @@
 // built-in user set (its salted digest is computed at every attempt) and a
 // client's connect, link and request of "SystemDDE".
 
-#include "core/accesscheck.h"
-#include "core/builtinuser.h"
-#include "core/shelllink.h"
-#include "core/stafffile.h"
-#include "core/systemitem.h"
-#include "core/workplacesettings.h"
+#include "core/login/accesscheck.h"
+#include "core/login/builtinuser.h"
+#include "core/link/shelllink.h"
+#include "core/records/stafffile.h"
+#include "core/link/systemitem.h"
+#include "core/settings/workplacesettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+
+using namespace Talirex;
+
 
 namespace {
 

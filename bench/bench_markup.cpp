@@ -1,9 +1,12 @@
-#include "core/documenttemplate.h"
-#include "core/markup.h"
-#include "core/recordingsurface.h"
-#include "core/templatevariables.h"
+#include "core/printing/documenttemplate.h"
+#include "core/printing/markup.h"
+#include "core/printing/recordingsurface.h"
+#include "core/printing/templatevariables.h"
 
 #include <benchmark/benchmark.h>
+
+using namespace Talirex;
+
 
 // A receipt of `lines` items filled and drawn on the recording surface:
 // one markup call for the header, one per line, one for the footer.

@@ -1,11 +1,14 @@
 // Totals of the register's table lists: 500 open tables of 20 lines each.
 
-#include "core/tablefiles.h"
-#include "core/tablerecords.h"
+#include "core/tables/tablefiles.h"
+#include "core/tables/tablerecords.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+using namespace Talirex;
+
 
 namespace {
 

@@ -1,13 +1,16 @@
 // A waiter opens a table of 200 lines and confirms one more line: the table
 // file is taken, read whole, and the new line appended and synced to disk.
 
-#include "core/dishlookup.h"
-#include "core/orderentry.h"
-#include "core/tablesession.h"
+#include "core/records/dishlookup.h"
+#include "core/tables/orderentry.h"
+#include "core/tables/tablesession.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+using namespace Talirex;
+
 
 namespace {
 

@@ -14,3 +14,13 @@ function(talirex_add_test)
         TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALIREX_SETTINGS=${CMAKE_BINARY_DIR}/tests/${T_NAME}.settings.ini;TALIREX_SPOOL=${CMAKE_BINARY_DIR}/tests/spool;CUPS_SERVER=${CMAKE_BINARY_DIR}/tests/no-cups-server")
 endfunction()
+
+# talirex_add_tests(PREFIX prefix LIBS ... TESTS dir/test_x.cpp ...)
+# One test per listed source, named <prefix>_test_x.
+function(talirex_add_tests)
+    cmake_parse_arguments(T "" "PREFIX" "TESTS;LIBS" ${ARGN})
+    foreach(src IN LISTS T_TESTS)
+        get_filename_component(name ${src} NAME_WE)
+        talirex_add_test(NAME ${T_PREFIX}_${name} SOURCES ${src} LIBS ${T_LIBS})
+    endforeach()
+endfunction()

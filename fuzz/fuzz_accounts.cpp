@@ -1,6 +1,9 @@
 #include "fuzzsupport.h"
 
-#include "core/tablerecords.h"
+#include "core/tables/tablerecords.h"
+
+using namespace Talirex;
+
 
 // Journals and closings: account headers, each followed by the items it
 // announces; the accounts read cover the data up to the damage exactly.

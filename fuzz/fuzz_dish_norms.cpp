@@ -1,5 +1,8 @@
 #include "normfuzz.h"
 
+using namespace Talirex;
+
+
 // njidla.nrm: reading, block replacement and removal.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,10 @@
 #include "fuzzsupport.h"
 
-#include "core/dishlookup.h"
-#include "core/menufile.h"
+#include "core/records/dishlookup.h"
+#include "core/records/menufile.h"
+
+using namespace Talirex;
+
 
 // The menu reader: complete records come back byte for byte.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

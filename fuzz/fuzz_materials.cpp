@@ -1,6 +1,9 @@
 #include "fuzzsupport.h"
 
-#include "core/materialfile.h"
+#include "core/records/materialfile.h"
+
+using namespace Talirex;
+
 
 // The raw-material reader: complete records come back byte for byte and
 // every code text reads back as the same code.

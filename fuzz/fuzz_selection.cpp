@@ -1,6 +1,9 @@
 #include "fuzzsupport.h"
 
-#include "core/selectionfile.h"
+#include "core/records/selectionfile.h"
+
+using namespace Talirex;
+
 
 // Selection files: the codes read are dish code texts and are saved and
 // read back unchanged.

@@ -1,6 +1,9 @@
 #include "fuzzsupport.h"
 
-#include "core/stafffile.h"
+#include "core/records/stafffile.h"
+
+using namespace Talirex;
+
 
 // The staff reader: every complete record is written back with the same
 // size and reads back the same (spare bytes become zero); the list keeps

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/datafilecheck.h"
+#include "core/inspect/datafilecheck.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+using namespace Talirex;
+
 
 // Shared by the fuzz targets and by their replay in the test build.
 

@@ -2,7 +2,10 @@
 
 #include "fuzzsupport.h"
 
-#include "core/normfile.h"
+#include "core/records/normfile.h"
+
+using namespace Talirex;
+
 
 // What the two norm files share: reading them, and replacing or removing a
 // block, which must keep every other complete block and its place.

@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace Talirex {
+
 bool installCzechTranslations()
 {
     auto *translator = new QTranslator(QCoreApplication::instance());
@@ -13,3 +15,5 @@ bool installCzechTranslations()
     }
     return QCoreApplication::installTranslator(translator);
 }
+
+} // namespace Talirex

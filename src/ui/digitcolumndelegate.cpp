@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPainter>
 
+namespace Talirex {
+
 void DigitColumnDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                 const QModelIndex &index) const
 {
@@ -26,3 +28,5 @@ void DigitColumnDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                           Qt::AlignLeft | Qt::AlignTop, QString(text[i]));
     painter->restore();
 }
+
+} // namespace Talirex

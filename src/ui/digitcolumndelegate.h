@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+namespace Talirex {
+
 // Draws a grid cell's text right-aligned one character per "0" width, so
 // that digits stand in columns whatever the font: the last character starts
 // 3 pixels plus the width of "0" left of the cell's right edge, each earlier
@@ -14,3 +16,5 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 };
+
+} // namespace Talirex

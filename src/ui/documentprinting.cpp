@@ -5,6 +5,8 @@
 
 #include <QPrinter>
 
+namespace Talirex {
+
 SlotPrintResult PrintDocumentOnSlot(const SettingsStore &store, int slot, const QString &title,
                                     const DocumentContent &content, const SlotPrintOptions &options)
 {
@@ -37,3 +39,5 @@ SlotPrintResult PrintDocumentOnSlot(const SettingsStore &store, int slot, const 
     result.status = SlotPrintResult::Status::Printed;
     return result;
 }
+
+} // namespace Talirex

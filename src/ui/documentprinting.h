@@ -1,9 +1,11 @@
 #pragma once
 
-#include "core/documenttemplate.h"
-#include "core/settingsstore.h"
+#include "core/printing/documenttemplate.h"
+#include "core/settings/settingsstore.h"
 
 #include <optional>
+
+namespace Talirex {
 
 // Printing a document on a printer slot, as every program does it: read the
 // slot, take its template (or a fixed one), start the job with the title,
@@ -24,3 +26,5 @@ struct SlotPrintResult {
 
 SlotPrintResult PrintDocumentOnSlot(const SettingsStore &store, int slot, const QString &title,
                                     const DocumentContent &content, const SlotPrintOptions &options = {});
+
+} // namespace Talirex

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace Talirex {
+
 TIdentPersonal::TIdentPersonal(QWidget *parent)
     // A plain dialog rather than a tool window: a tool window of an active
     // window counts as active itself and may never get the keyboard.
@@ -78,3 +80,5 @@ void TIdentPersonal::keyPressEvent(QKeyEvent *event)
         QDialog::keyPressEvent(event);
     }
 }
+
+} // namespace Talirex

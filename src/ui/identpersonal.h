@@ -4,6 +4,8 @@
 
 class QLineEdit;
 
+namespace Talirex {
+
 // The identification dialog: a code and a password. It checks nothing; the
 // caller decides what the two texts mean.
 //   Enter in the code field moves to the password field (nothing happens
@@ -36,3 +38,5 @@ private:
     QLineEdit *m_code;
     QLineEdit *m_password;
 };
+
+} // namespace Talirex

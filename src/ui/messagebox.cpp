@@ -1,5 +1,7 @@
 #include "ui/messagebox.h"
 
+namespace Talirex {
+
 namespace {
 
 MessageInterceptor &interceptor()
@@ -74,3 +76,5 @@ QStringList MessageRecorder::texts() const
         result.append(request.text);
     return result;
 }
+
+} // namespace Talirex

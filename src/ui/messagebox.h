@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+namespace Talirex {
+
 // Every message of the suite goes through ShowMessage: a modal box with the
 // program's Czech text, caption, icon, buttons and default button. The
 // button texts come from Qt's Czech translation (installCzechTranslations).
@@ -50,3 +52,5 @@ private:
     QList<MessageRequest> m_messages;
     QList<QMessageBox::StandardButton> m_answers;
 };
+
+} // namespace Talirex

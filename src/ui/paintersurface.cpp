@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace Talirex {
+
 namespace {
 
 enum class FontKind { Monospace, Serif, Sans };
@@ -156,3 +158,5 @@ bool PainterSurface::drawPicture(QPoint topLeft, const QString &filePath, Pictur
     m_painter.drawImage(topLeft, image);
     return true;
 }
+
+} // namespace Talirex

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "core/drawsurface.h"
+#include "core/printing/drawsurface.h"
 
 #include <QFont>
 
 class QPainter;
+
+namespace Talirex {
 
 // The drawing surface on a QPainter: printer pages, PDF files, previews on
 // screen. Units are the device's pixels, font sizes are points of the
@@ -35,3 +37,5 @@ private:
     QFont m_resolved;
     bool m_hasResolved = false;
 };
+
+} // namespace Talirex

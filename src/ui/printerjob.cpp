@@ -1,12 +1,14 @@
 #include "ui/printerjob.h"
 
-#include "core/printspool.h"
+#include "core/printing/printspool.h"
 #include "ui/paintersurface.h"
 #include "ui/printerslot.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QPrinter>
+
+namespace Talirex {
 
 PrinterJob::PrinterJob(QPrinter &printer)
     : m_printer(printer)
@@ -68,3 +70,5 @@ bool PrinterJob::end()
     }
     return true;
 }
+
+} // namespace Talirex

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "core/drawsurface.h"
+#include "core/printing/drawsurface.h"
 
 #include <QPainter>
 #include <QString>
 #include <memory>
 
 class QPrinter;
+
+namespace Talirex {
+
 class PainterSurface;
 
 // One print job on a QPrinter: the markup draws on surface(), a page break
@@ -38,3 +41,5 @@ private:
     QString m_outputFile;
     QString m_error;
 };
+
+} // namespace Talirex

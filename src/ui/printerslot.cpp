@@ -1,11 +1,13 @@
 #include "ui/printerslot.h"
 
-#include "core/cp1250.h"
-#include "core/workplacesettings.h"
+#include "core/text/cp1250.h"
+#include "core/settings/workplacesettings.h"
 
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+namespace Talirex {
 
 namespace {
 
@@ -113,3 +115,5 @@ bool WritePrinterSlot(SettingsStore &store, const QPrinter &printer, int slot, b
     values.used = used;
     return writePrinterSlotValues(store, slot, values);
 }
+
+} // namespace Talirex

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/settingsstore.h"
+#include "core/settings/settingsstore.h"
 
 class QPrinter;
+
+namespace Talirex {
 
 // Printer slots on CUPS. A slot (settings subkey "Printer1" .. "Printer5")
 // keeps the CUPS queue in "Device", the page setup in "Data", the queue's
@@ -29,3 +31,5 @@ void SelectFallbackPrinter(QPrinter &printer);
 // 156 bytes), and back. Bytes that do not read as a page setup change nothing.
 QByteArray pageSetupBytes(const QPrinter &printer);
 bool applyPageSetup(QPrinter &printer, const QByteArray &bytes);
+
+} // namespace Talirex

@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+namespace Talirex {
+
 TProgressForm::TProgressForm(QWidget *parent)
     // Not a tool window: Esc must reach it, and a tool window of an active
     // window may never get the keyboard itself.
@@ -52,3 +54,5 @@ void TProgressForm::closeEvent(QCloseEvent *event)
     m_cancelled = true;
     QWidget::closeEvent(event);
 }
+
+} // namespace Talirex

@@ -4,6 +4,8 @@
 
 class QProgressBar;
 
+namespace Talirex {
+
 // The small progress window of start-up and file wait loops: a small window
 // centred on the screen with a progress bar from 0 to 100. Showing it
 // clears the cancel flag; Esc sets it, and so does closing the window.
@@ -28,3 +30,5 @@ private:
     QProgressBar *m_bar;
     bool m_cancelled = false;
 };
+
+} // namespace Talirex

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace Talirex {
+
 namespace {
 
 QSize screenSize()
@@ -100,3 +102,5 @@ void ShellLinkClient::noShell()
     ShowMessage(m_window, QStringLiteral("Nelze spustit.\r\nMusíte mít spuštěný Talirex"),
                 QStringLiteral("Pozor"), MessageIcon::Warning);
 }
+
+} // namespace Talirex

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/shelllink.h"
-#include "core/systemitem.h"
+#include "core/link/shelllink.h"
+#include "core/link/systemitem.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,6 +9,8 @@
 #include <functional>
 
 class QWidget;
+
+namespace Talirex {
 
 // A program's link to the shell. At start-up every program but the shell
 // calls start(): it connects to the shell, links "SystemDDE" and runs the
@@ -69,3 +71,5 @@ private:
     quint16 m_rights = 0;
     QRect m_placement;
 };
+
+} // namespace Talirex

@@ -8,6 +8,8 @@
 #include <QLockFile>
 #include <QWidget>
 
+namespace Talirex {
+
 namespace {
 const QByteArray activateRequest = "activate\n";
 }
@@ -66,3 +68,5 @@ void SingleInstanceGuard::answerLaterCopies()
         });
     }
 }
+
+} // namespace Talirex

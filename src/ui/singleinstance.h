@@ -1,12 +1,14 @@
 #pragma once
 
-#include "core/shelllink.h"
+#include "core/link/shelllink.h"
 
 #include <QObject>
 #include <QPointer>
 
 class QLocalServer;
 class QWidget;
+
+namespace Talirex {
 
 // At most one copy of a program per user: the first copy answers on a
 // local socket named after the program in the user's runtime directory; a
@@ -40,3 +42,5 @@ private:
     QLocalServer *m_server = nullptr;
     QPointer<QWidget> m_window;
 };
+
+} // namespace Talirex

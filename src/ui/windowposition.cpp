@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace Talirex {
+
 void centreOnScreen(QWidget *window)
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -23,3 +25,5 @@ void bringToFront(QWidget *window)
     window->raise();
     window->activateWindow();
 }
+
+} // namespace Talirex

@@ -218,3 +218,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestDataTool)
 #include "test_datatool.moc"
+

@@ -1,8 +1,10 @@
-#include "core/builtinuser.h"
+#include "core/login/builtinuser.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 using namespace Qt::StringLiterals;
 
@@ -55,3 +57,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestSetAdmin)
 #include "test_setadmin.moc"
+

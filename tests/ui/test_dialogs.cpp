@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Talirex;
+
 using namespace Qt::StringLiterals;
 
 class TestDialogs : public QObject
@@ -140,3 +142,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestDialogs)
 #include "test_dialogs.moc"
+

@@ -1,4 +1,4 @@
-#include "core/stafffile.h"
+#include "core/records/stafffile.h"
 #include "ui/messagebox.h"
 #include "ui/shelllinkclient.h"
 #include "ui/singleinstance.h"
@@ -13,6 +13,8 @@
 #include <grp.h>
 #include <iostream>
 #include <unistd.h>
+
+using namespace Talirex;
 
 using namespace Qt::StringLiterals;
 
@@ -282,3 +284,4 @@ int main(int argc, char **argv)
 }
 
 #include "test_shelllinkclient.moc"
+

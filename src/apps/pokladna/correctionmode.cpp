@@ -6,10 +6,10 @@
 #include "registerprinting.h"
 #include "tabledivide.h"
 
-#include "core/datetimeformat.h"
-#include "core/dishlookup.h"
-#include "core/numbertext.h"
-#include "core/textroutines.h"
+#include "core/text/datetimeformat.h"
+#include "core/records/dishlookup.h"
+#include "core/text/numbertext.h"
+#include "core/text/textroutines.h"
 #include "ui/identpersonal.h"
 #include "ui/messagebox.h"
 
@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
+
+namespace Talirex {
 
 namespace {
 
@@ -276,3 +278,5 @@ void TPokladnaWindow::splitTable()
         dialog.exec();
     escapeCommand(QApplication::focusWidget());
 }
+
+} // namespace Talirex

@@ -2,14 +2,17 @@
 
 #include "pokladnawindow.h"
 
-#include "core/settingsstore.h"
-#include "core/workplacesettings.h"
+#include "core/settings/settingsstore.h"
+#include "core/settings/workplacesettings.h"
 #include "ui/czechtranslations.h"
 #include "ui/progressform.h"
 #include "ui/shelllinkclient.h"
 #include "ui/singleinstance.h"
 
 #include <QApplication>
+
+using namespace Talirex;
+
 
 int main(int argc, char **argv)
 {

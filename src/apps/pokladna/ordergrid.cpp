@@ -1,9 +1,11 @@
 #include "ordergrid.h"
 
-#include "core/numbertext.h"
+#include "core/text/numbertext.h"
 #include "ui/digitcolumndelegate.h"
 
 #include <QHeaderView>
+
+namespace Talirex {
 
 namespace {
 
@@ -149,3 +151,5 @@ float OrderGrid::UpdateTotal() const
         total += float(parseDecimalOr(cell(row, Total), 0));
     return total;
 }
+
+} // namespace Talirex

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/orderentry.h"
+#include "core/tables/orderentry.h"
 
 #include <QTableWidget>
+
+namespace Talirex {
 
 // The order grid `PolozkyGrid`: one row per line of the table and one entry
 // row below them that holds only the next line number.
@@ -48,3 +50,5 @@ private:
     void layoutColumns();
     int fixedColumnWidth(int column) const;
 };
+
+} // namespace Talirex

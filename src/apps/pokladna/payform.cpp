@@ -1,12 +1,14 @@
 #include "payform.h"
 
-#include "core/numbertext.h"
+#include "core/text/numbertext.h"
 #include "ui/messagebox.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+
+namespace Talirex {
 
 TPayForm::TPayForm(QWidget *parent)
     : QDialog(parent)
@@ -105,3 +107,5 @@ void TPayForm::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace Talirex

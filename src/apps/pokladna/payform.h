@@ -5,6 +5,8 @@
 class QLabel;
 class QLineEdit;
 
+namespace Talirex {
+
 // The payment dialog: what to pay, what the guest gave, what to give back.
 // The change shows black when the amount covers the account, red when it
 // does not, green when it is not a number ("Neplatná suma!").
@@ -39,3 +41,5 @@ private:
     QLineEdit *Incoming;
     QLabel *GiveBack;
 };
+
+} // namespace Talirex

@@ -5,17 +5,17 @@
 #include "registerprinting.h"
 #include "shownormy.h"
 
-#include "core/accountclosing.h"
-#include "core/accountpayment.h"
-#include "core/datetimeformat.h"
-#include "core/dishlookup.h"
-#include "core/menufile.h"
-#include "core/numbertext.h"
-#include "core/programversion.h"
-#include "core/sharedfile.h"
-#include "core/tablefiles.h"
-#include "core/tablesplit.h"
-#include "core/textroutines.h"
+#include "core/tables/accountclosing.h"
+#include "core/tables/accountpayment.h"
+#include "core/text/datetimeformat.h"
+#include "core/records/dishlookup.h"
+#include "core/records/menufile.h"
+#include "core/text/numbertext.h"
+#include "core/text/programversion.h"
+#include "core/files/sharedfile.h"
+#include "core/tables/tablefiles.h"
+#include "core/tables/tablesplit.h"
+#include "core/text/textroutines.h"
 #include "ui/messagebox.h"
 #include "ui/progressform.h"
 
@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace Talirex {
 
 namespace {
 
@@ -889,3 +891,5 @@ void TPokladnaWindow::reportPrintProblem(const QString &what, const QString &mes
 {
     ShowMessage(this, what + u"\r\n"_qs + message, u"Chyba tiskárny"_qs, MessageIcon::Error);
 }
+
+} // namespace Talirex

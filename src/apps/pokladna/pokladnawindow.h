@@ -1,25 +1,28 @@
 #pragma once
 
-#include "core/correctionlog.h"
-#include "core/kitchenlists.h"
-#include "core/namevaluelist.h"
-#include "core/settingsstore.h"
-#include "core/stafffile.h"
-#include "core/tablesession.h"
-#include "core/workplacesettings.h"
+#include "core/tables/correctionlog.h"
+#include "core/tables/kitchenlists.h"
+#include "core/text/namevaluelist.h"
+#include "core/settings/settingsstore.h"
+#include "core/records/stafffile.h"
+#include "core/tables/tablesession.h"
+#include "core/settings/workplacesettings.h"
 
 #include <QMainWindow>
 #include <array>
 #include <functional>
 #include <memory>
 
-class OrderGrid;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
 class QTreeWidget;
+
+namespace Talirex {
+
+class OrderGrid;
 class TProgressForm;
 class TShowNormy;
 struct RegisterPrintContext;
@@ -167,3 +170,5 @@ private:
     TShowNormy *m_picker = nullptr;
     QHash<QWidget *, QString> m_hints;
 };
+
+} // namespace Talirex

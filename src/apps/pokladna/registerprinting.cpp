@@ -1,11 +1,13 @@
 #include "registerprinting.h"
 
-#include "core/datetimeformat.h"
-#include "core/dishlookup.h"
-#include "core/numbertext.h"
-#include "core/templatevariables.h"
+#include "core/text/datetimeformat.h"
+#include "core/records/dishlookup.h"
+#include "core/text/numbertext.h"
+#include "core/printing/templatevariables.h"
 
 #include <memory>
+
+namespace Talirex {
 
 namespace {
 
@@ -128,3 +130,5 @@ SlotPrintResult PrintSplitOverview(const RegisterPrintContext &context, const QS
     };
     return PrintDocumentOnSlot(context.store, 1, u"Přehled účtu "_qs + sourcePath, content, options);
 }
+
+} // namespace Talirex

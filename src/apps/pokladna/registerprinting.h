@@ -1,13 +1,15 @@
 #pragma once
 
-#include "core/kitchenlists.h"
-#include "core/namevaluelist.h"
-#include "core/settingsstore.h"
-#include "core/tablerecords.h"
+#include "core/tables/kitchenlists.h"
+#include "core/text/namevaluelist.h"
+#include "core/settings/settingsstore.h"
+#include "core/tables/tablerecords.h"
 #include "ui/documentprinting.h"
 
 #include <QDateTime>
 #include <array>
+
+namespace Talirex {
 
 // What the register's documents need besides their lines.
 struct RegisterPrintContext {
@@ -35,3 +37,5 @@ SlotPrintResult PrintKitchenTicket(const RegisterPrintContext &context, const QS
 // The overview of a table being split, every piece, under the target name.
 SlotPrintResult PrintSplitOverview(const RegisterPrintContext &context, const QString &sourcePath,
                                    const QString &targetName, const QList<ItemRecord> &pieces);
+
+} // namespace Talirex

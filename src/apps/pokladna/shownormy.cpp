@@ -1,6 +1,6 @@
 #include "shownormy.h"
 
-#include "core/menufilter.h"
+#include "core/records/menufilter.h"
 #include "ui/digitcolumndelegate.h"
 
 #include <QHBoxLayout>
@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace Talirex {
 
 TShowNormy::TShowNormy(const NameValueList &menu, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
@@ -47,7 +49,7 @@ TShowNormy::TShowNormy(const NameValueList &menu, QWidget *parent)
 
 void TShowNormy::FilterMenu(const QString &text)
 {
-    const QList<MenuRow> rows = ::FilterMenu(m_menu, text);
+    const QList<MenuRow> rows = Talirex::FilterMenu(m_menu, text);
     NormyGrid->setRowCount(0);
     NormyGrid->setRowCount(qMax<qsizetype>(1, rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
@@ -100,3 +102,5 @@ void TShowNormy::keyPressEvent(QKeyEvent *event)
         QDialog::keyPressEvent(event);
     }
 }
+
+} // namespace Talirex

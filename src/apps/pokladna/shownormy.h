@@ -1,12 +1,14 @@
 #pragma once
 
-#include "core/namevaluelist.h"
+#include "core/text/namevaluelist.h"
 
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+
+namespace Talirex {
 
 // The dish picker `TShowNormy`: the menu filtered as the waiter types, by
 // name, by code pattern ("/12", "/?5") or by price ("+25").
@@ -34,3 +36,5 @@ private:
     QLineEdit *SearchString;
     QLabel *m_hint;
 };
+
+} // namespace Talirex

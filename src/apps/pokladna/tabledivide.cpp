@@ -2,12 +2,12 @@
 
 #include "registerprinting.h"
 
-#include "core/datetimeformat.h"
-#include "core/dishlookup.h"
-#include "core/numbertext.h"
-#include "core/tablefiles.h"
-#include "core/tablesplit.h"
-#include "core/textroutines.h"
+#include "core/text/datetimeformat.h"
+#include "core/records/dishlookup.h"
+#include "core/text/numbertext.h"
+#include "core/tables/tablefiles.h"
+#include "core/tables/tablesplit.h"
+#include "core/text/textroutines.h"
 #include "ui/digitcolumndelegate.h"
 #include "ui/messagebox.h"
 
@@ -23,6 +23,8 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace Talirex {
 
 namespace {
 
@@ -161,7 +163,7 @@ bool TTableDivide::ExpandTable(const QString &path)
         return false;
     }
     const qint64 size = m_source->device().size();
-    m_pieces = ::ExpandTable(readItemRecords(m_source->device()).items);
+    m_pieces = Talirex::ExpandTable(readItemRecords(m_source->device()).items);
     QByteArray work;
     for (const ItemRecord &piece : m_pieces)
         work += piece.toBytes();
@@ -324,3 +326,5 @@ void TTableDivide::hideEvent(QHideEvent *event)
     closeWorkFile();
     QDialog::hideEvent(event);
 }
+
+} // namespace Talirex

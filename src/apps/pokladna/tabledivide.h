@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/namevaluelist.h"
-#include "core/sharedfile.h"
-#include "core/tablerecords.h"
+#include "core/text/namevaluelist.h"
+#include "core/files/sharedfile.h"
+#include "core/tables/tablerecords.h"
 
 #include <QDialog>
 #include <QSet>
@@ -12,6 +12,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace Talirex {
+
 struct RegisterPrintContext;
 
 // Splitting a table `TTableDivide`: the table's lines as single pieces;
@@ -66,3 +69,5 @@ private:
     QPushButton *EndOfTrans;
     QPushButton *m_printButton;
 };
+
+} // namespace Talirex

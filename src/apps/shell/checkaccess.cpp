@@ -2,6 +2,8 @@
 
 #include "ui/identpersonal.h"
 
+namespace Talirex {
+
 AccessResult CheckAccess(QWidget *parent, quint16 required, const SettingsStore &store)
 {
     const TIdentPersonal::Result input = TIdentPersonal::ask(parent, QStringLiteral("Kontrola přístupu"));
@@ -9,3 +11,5 @@ AccessResult CheckAccess(QWidget *parent, quint16 required, const SettingsStore 
         return {};
     return VerifyAccess(input.code, input.password, required, store);
 }
+
+} // namespace Talirex

@@ -1,6 +1,8 @@
 #include "apps/shell/ddeface.h"
 
-#include "core/systemitem.h"
+#include "core/link/systemitem.h"
+
+namespace Talirex {
 
 TDDEFace::TDDEFace(QObject *parent)
     : QObject(parent)
@@ -20,3 +22,5 @@ void TDDEFace::setSystemLines(int top, int width, int height, const QString &log
 {
     m_server.setItem(ShellLink::SystemItem, systemItemData(top, width, height, loginName, rights));
 }
+
+} // namespace Talirex

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/shelllink.h"
+#include "core/link/shelllink.h"
 
 #include <QObject>
+
+namespace Talirex {
 
 // The shell's side of the link: serves the service "Talirex", topic
 // "TalirexDDE", with the item "SystemDDE" (placeholders until the first
@@ -23,3 +25,5 @@ public:
 private:
     LinkServer m_server;
 };
+
+} // namespace Talirex

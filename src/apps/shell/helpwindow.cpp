@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace Talirex {
+
 THelpWindow::THelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_browser(new QTextBrowser(this))
@@ -34,3 +36,5 @@ bool THelpWindow::openFile(const QString &path)
     m_browser->setSource(QUrl::fromLocalFile(path));
     return true;
 }
+
+} // namespace Talirex

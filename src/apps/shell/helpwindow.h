@@ -4,6 +4,8 @@
 
 class QTextBrowser;
 
+namespace Talirex {
+
 // The suite's HTML help, browsed in its own window.
 class THelpWindow : public QWidget
 {
@@ -18,3 +20,5 @@ public:
 private:
     QTextBrowser *m_browser;
 };
+
+} // namespace Talirex

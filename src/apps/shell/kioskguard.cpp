@@ -5,6 +5,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+namespace Talirex {
+
 namespace {
 
 const QString appName = QStringLiteral("Talirex");
@@ -94,3 +96,5 @@ void KioskGuard::releaseAll()
         m_screenSaverCookie = 0;
     }
 }
+
+} // namespace Talirex

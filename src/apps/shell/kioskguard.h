@@ -5,6 +5,8 @@
 
 class QDBusPendingCall;
 
+namespace Talirex {
+
 // What the desktop can be asked for while the shell runs: no screen saver
 // (the session's org.freedesktop.ScreenSaver and logind's idle lock) and no
 // system shutdown (a logind block inhibitor). Each request is sent without
@@ -33,3 +35,5 @@ private:
     bool m_idleReleased = false;
     uint m_screenSaverCookie = 0;
 };
+
+} // namespace Talirex

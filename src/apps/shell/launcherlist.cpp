@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace Talirex {
+
 QString helpFilePath(const QString &installationDirectory)
 {
     return QDir(installationDirectory).filePath(QStringLiteral("help/index.html"));
@@ -39,3 +41,5 @@ QList<LauncherEntry> BuildProgramList(const QString &installationDirectory)
     entries.append({QStringLiteral("Konec"), QStringLiteral("EXIT"), LauncherTarget::Close});
     return entries;
 }
+
+} // namespace Talirex

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace Talirex {
+
 // The entries of the shell's program list. A target is a file to open or a
 // special command "Spec:" + name.
 struct LauncherEntry {
@@ -23,3 +25,5 @@ QString helpFilePath(const QString &installationDirectory);
 // The programs whose executable is in the installation directory, in the
 // launcher's order, then login, remote processing, help and "Konec".
 QList<LauncherEntry> BuildProgramList(const QString &installationDirectory);
+
+} // namespace Talirex

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 
+using namespace Talirex;
+
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);

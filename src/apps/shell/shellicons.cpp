@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace Talirex {
+
 namespace {
 
 // Every icon is drawn on a 64-unit grid and scaled to the pixmap.
@@ -212,3 +214,5 @@ QPixmap shellLogo(int size)
 {
     return drawTile({QColor(0x8e, 0x24, 0x2a), drawRegister}, size);
 }
+
+} // namespace Talirex

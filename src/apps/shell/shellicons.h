@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QString>
 
+namespace Talirex {
+
 // The shell's own icon set, drawn here so that it needs no image files:
 // one icon per program (by its executable name: "pokladna", "trzby",
 // "spotreba", "editor", "zrcadlo", "podklady", "majitel", "nastav") and the
@@ -12,3 +14,5 @@
 QIcon shellIcon(const QString &name);
 // The logo of the information page.
 QPixmap shellLogo(int size);
+
+} // namespace Talirex

@@ -5,10 +5,10 @@
 #include "apps/shell/helpwindow.h"
 #include "apps/shell/launcherlist.h"
 #include "apps/shell/shellicons.h"
-#include "core/programversion.h"
-#include "core/shellsettings.h"
-#include "core/stafffile.h"
-#include "core/workplacesettings.h"
+#include "core/text/programversion.h"
+#include "core/settings/shellsettings.h"
+#include "core/records/stafffile.h"
+#include "core/settings/workplacesettings.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -26,6 +26,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace Talirex {
 
 namespace {
 
@@ -380,3 +382,5 @@ void TTXForm::refuseSessionEnd(QSessionManager &manager)
     Q_UNUSED(manager);
 #endif
 }
+
+} // namespace Talirex

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "apps/shell/kioskguard.h"
-#include "core/settingsstore.h"
-#include "core/shelllink.h"
+#include "core/settings/settingsstore.h"
+#include "core/link/shelllink.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,6 +15,9 @@ class QSessionManager;
 class QStatusBar;
 class QTextBrowser;
 class QTimer;
+
+namespace Talirex {
+
 class TDDEFace;
 class THelpWindow;
 
@@ -113,3 +116,5 @@ private:
     QTimer *m_clock = nullptr;
     QPointer<THelpWindow> m_help;
 };
+
+} // namespace Talirex

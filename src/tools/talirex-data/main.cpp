@@ -1,12 +1,12 @@
 // talirex-data: the suite's command-line data tool for support technicians
 // and scripts.
 
-#include "core/builtinuser.h"
-#include "core/datafilecheck.h"
-#include "core/settingsstore.h"
-#include "core/sharedfile.h"
-#include "core/demoworkplace.h"
-#include "core/stafffile.h"
+#include "core/login/builtinuser.h"
+#include "core/inspect/datafilecheck.h"
+#include "core/settings/settingsstore.h"
+#include "core/files/sharedfile.h"
+#include "tools/demo/demoworkplace.h"
+#include "core/records/stafffile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +14,9 @@
 #include <QTextStream>
 #include <cstdio>
 #include <optional>
+
+using namespace Talirex;
+
 
 namespace {
 

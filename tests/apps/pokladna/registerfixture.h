@@ -5,8 +5,8 @@
 #include "apps/pokladna/ordergrid.h"
 #include "apps/pokladna/pokladnawindow.h"
 
-#include "core/menufile.h"
-#include "core/tablerecords.h"
+#include "core/records/menufile.h"
+#include "core/tables/tablerecords.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
+
+using namespace Talirex;
+
 
 class RegisterFixture
 {

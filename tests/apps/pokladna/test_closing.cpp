@@ -1,11 +1,13 @@
 #include "registerfixture.h"
 
 #include "apps/pokladna/payform.h"
-#include "core/sharedfile.h"
-#include "core/workplacesettings.h"
+#include "core/files/sharedfile.h"
+#include "core/settings/workplacesettings.h"
 
 #include <QTimer>
 #include <QtTest>
+
+using namespace Talirex;
 
 class TestClosing : public QObject
 {
@@ -166,3 +168,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestClosing)
 #include "test_closing.moc"
+

@@ -1,14 +1,16 @@
 #include "registerfixture.h"
 
 #include "apps/pokladna/tabledivide.h"
-#include "core/correctionrecord.h"
-#include "core/sharedfile.h"
-#include "core/stafffile.h"
+#include "core/tables/correctionrecord.h"
+#include "core/files/sharedfile.h"
+#include "core/records/stafffile.h"
 #include "ui/identpersonal.h"
 
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+using namespace Talirex;
 
 namespace {
 
@@ -222,3 +224,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestCorrections)
 #include "test_corrections.moc"
+

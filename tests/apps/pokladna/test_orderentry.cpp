@@ -1,12 +1,14 @@
 #include "registerfixture.h"
 
-#include "core/sharedfile.h"
+#include "core/files/sharedfile.h"
 
 #include <QTabBar>
 #include <QTimer>
 
 #include "apps/pokladna/shownormy.h"
 #include <QtTest>
+
+using namespace Talirex;
 
 class TestOrderEntry : public QObject
 {
@@ -207,3 +209,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestOrderEntry)
 #include "test_orderentry.moc"
+

@@ -2,12 +2,14 @@
 
 #include "apps/pokladna/registerprinting.h"
 
-#include "core/dishlookup.h"
-#include "core/documenttemplate.h"
-#include "core/recordingsurface.h"
+#include "core/records/dishlookup.h"
+#include "core/printing/documenttemplate.h"
+#include "core/printing/recordingsurface.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 namespace {
 
@@ -79,3 +81,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestReceipt)
 #include "test_receipt.moc"
+

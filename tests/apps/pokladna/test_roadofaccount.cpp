@@ -4,11 +4,13 @@
 
 #include "registerfixture.h"
 
-#include "core/demoworkplace.h"
+#include "tools/demo/demoworkplace.h"
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+
+using namespace Talirex;
 
 namespace {
 
@@ -80,3 +82,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestRoadOfAccount)
 #include "test_roadofaccount.moc"
+

@@ -6,6 +6,9 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Talirex;
+
+
 // Types into the identification dialog once it is up and has the keyboard:
 // the code, Enter, the password, Enter; or Escape.
 inline void answerIdentification(const QString &code, const QString &password, bool cancel = false)

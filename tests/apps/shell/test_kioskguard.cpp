@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+using namespace Talirex;
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -143,3 +145,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestKioskGuard)
 #include "test_kioskguard.moc"
+

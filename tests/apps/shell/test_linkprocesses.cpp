@@ -1,10 +1,10 @@
 #include "identanswer.h"
 
 #include "apps/shell/txform.h"
-#include "core/builtinuser.h"
-#include "core/settingsstore.h"
-#include "core/shelllink.h"
-#include "core/systemitem.h"
+#include "core/login/builtinuser.h"
+#include "core/settings/settingsstore.h"
+#include "core/link/shelllink.h"
+#include "core/link/systemitem.h"
 #include "ui/messagebox.h"
 #include "ui/shelllinkclient.h"
 
@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <iostream>
+
+using namespace Talirex;
 
 using namespace Qt::StringLiterals;
 
@@ -155,3 +157,4 @@ int main(int argc, char **argv)
 }
 
 #include "test_linkprocesses.moc"
+

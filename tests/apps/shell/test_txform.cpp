@@ -2,12 +2,12 @@
 
 #include "apps/shell/helpwindow.h"
 #include "apps/shell/txform.h"
-#include "core/builtinuser.h"
-#include "core/datetimeformat.h"
-#include "core/shellsettings.h"
-#include "core/stafffile.h"
-#include "core/systemitem.h"
-#include "core/workplacesettings.h"
+#include "core/login/builtinuser.h"
+#include "core/text/datetimeformat.h"
+#include "core/settings/shellsettings.h"
+#include "core/records/stafffile.h"
+#include "core/link/systemitem.h"
+#include "core/settings/workplacesettings.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -21,6 +21,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
+
+using namespace Talirex;
 
 using namespace Qt::StringLiterals;
 
@@ -282,3 +284,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestTXForm)
 #include "test_txform.moc"
+

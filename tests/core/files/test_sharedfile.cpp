@@ -1,6 +1,6 @@
-#include "core/durablefile.h"
-#include "core/filewait.h"
-#include "core/sharedfile.h"
+#include "core/files/durablefile.h"
+#include "core/files/filewait.h"
+#include "core/files/sharedfile.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -10,6 +10,8 @@
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
+
+using namespace Talirex;
 
 Q_DECLARE_METATYPE(FileAccess)
 Q_DECLARE_METATYPE(FileSharing)
@@ -247,3 +249,4 @@ int main(int argc, char **argv)
 }
 
 #include "test_sharedfile.moc"
+

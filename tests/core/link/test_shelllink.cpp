@@ -1,5 +1,5 @@
-#include "core/shelllink.h"
-#include "core/systemitem.h"
+#include "core/link/shelllink.h"
+#include "core/link/systemitem.h"
 
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+using namespace Talirex;
 
 Q_DECLARE_METATYPE(LinkFrame)
 
@@ -271,3 +273,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestShellLink)
 #include "test_shelllink.moc"
+

@@ -1,6 +1,8 @@
-#include "core/systemitem.h"
+#include "core/link/systemitem.h"
 
 #include <QtTest>
+
+using namespace Talirex;
 
 Q_DECLARE_METATYPE(SuiteProgram)
 
@@ -122,3 +124,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestSystemItem)
 #include "test_systemitem.moc"
+

@@ -1,11 +1,13 @@
-#include "core/accesscheck.h"
-#include "core/builtinuser.h"
-#include "core/stafffile.h"
-#include "core/workplacesettings.h"
+#include "core/login/accesscheck.h"
+#include "core/login/builtinuser.h"
+#include "core/records/stafffile.h"
+#include "core/settings/workplacesettings.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 using namespace Qt::StringLiterals;
 
@@ -86,3 +88,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestAccessCheck)
 #include "test_accesscheck.moc"
+

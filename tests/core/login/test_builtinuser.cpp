@@ -1,8 +1,10 @@
-#include "core/builtinuser.h"
+#include "core/login/builtinuser.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 using namespace Qt::StringLiterals;
 
@@ -91,3 +93,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestBuiltInUser)
 #include "test_builtinuser.moc"
+

@@ -1,8 +1,10 @@
-#include "core/markup.h"
-#include "core/recordingsurface.h"
+#include "core/printing/markup.h"
+#include "core/printing/recordingsurface.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 // The recording surface's made-up font: 10 units a character, "il.,:;'|!"
 // 4, "MWmw" 16, bold +2; lines are twice the size high (20 at size 10); the
@@ -288,3 +290,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestMarkup)
 #include "test_markup.moc"
+

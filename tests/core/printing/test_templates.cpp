@@ -1,11 +1,13 @@
-#include "core/datetimeformat.h"
-#include "core/documenttemplate.h"
-#include "core/printspool.h"
-#include "core/recordingsurface.h"
-#include "core/templatevariables.h"
+#include "core/text/datetimeformat.h"
+#include "core/printing/documenttemplate.h"
+#include "core/printing/printspool.h"
+#include "core/printing/recordingsurface.h"
+#include "core/printing/templatevariables.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 namespace {
 
@@ -314,3 +316,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestTemplates)
 #include "test_templates.moc"
+

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QtTest>
 
+using namespace Talirex;
+
+
 // Runs a device reader over the bytes.
 template<typename Reader>
 auto readBytes(const QByteArray &bytes, Reader reader)

@@ -1,10 +1,12 @@
-#include "core/datetimeformat.h"
-#include "core/discountfile.h"
+#include "core/text/datetimeformat.h"
+#include "core/records/discountfile.h"
 
 #include "recordfiletest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 namespace {
 
@@ -83,3 +85,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestDiscountFile)
 #include "test_discountfile.moc"
+

@@ -1,14 +1,16 @@
-#include "core/cp1250.h"
-#include "core/dishlookup.h"
-#include "core/materialfile.h"
-#include "core/menufile.h"
-#include "core/sharedfile.h"
-#include "core/vatrenumbering.h"
+#include "core/text/cp1250.h"
+#include "core/records/dishlookup.h"
+#include "core/records/materialfile.h"
+#include "core/records/menufile.h"
+#include "core/files/sharedfile.h"
+#include "core/records/vatrenumbering.h"
 
 #include "recordfiletest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 namespace {
 
@@ -301,3 +303,4 @@ private:
 
 QTEST_GUILESS_MAIN(TestListFiles)
 #include "test_listfiles.moc"
+

@@ -1,10 +1,12 @@
-#include "core/normfile.h"
-#include "core/sharedfile.h"
+#include "core/records/normfile.h"
+#include "core/files/sharedfile.h"
 
 #include "recordfiletest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 namespace {
 
@@ -200,3 +202,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestNormFile)
 #include "test_normfile.moc"
+

@@ -1,9 +1,11 @@
-#include "core/selectionfile.h"
+#include "core/records/selectionfile.h"
 
 #include "recordfiletest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 class TestSelectionFile : public QObject
 {
@@ -55,3 +57,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestSelectionFile)
 #include "test_selectionfile.moc"
+

@@ -1,10 +1,12 @@
-#include "core/cp1250.h"
-#include "core/stafffile.h"
+#include "core/text/cp1250.h"
+#include "core/records/stafffile.h"
 
 #include "recordfiletest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 namespace {
 
@@ -228,3 +230,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestStaffFile)
 #include "test_stafffile.moc"
+

@@ -1,11 +1,13 @@
-#include "core/settingsstore.h"
-#include "core/workplacesettings.h"
+#include "core/settings/settingsstore.h"
+#include "core/settings/workplacesettings.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <string>
+
+using namespace Talirex;
 
 namespace {
 
@@ -228,3 +230,4 @@ int main(int argc, char **argv)
 }
 
 #include "test_settingsstore.moc"
+

@@ -1,9 +1,11 @@
-#include "core/datetimeformat.h"
-#include "core/shellsettings.h"
-#include "core/workplacesettings.h"
+#include "core/text/datetimeformat.h"
+#include "core/settings/shellsettings.h"
+#include "core/settings/workplacesettings.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 using namespace Qt::StringLiterals;
 
@@ -78,3 +80,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestShellSettings)
 #include "test_shellsettings.moc"
+

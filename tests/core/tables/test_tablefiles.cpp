@@ -1,11 +1,13 @@
 #include "../testitems.h"
-#include "core/sharedfile.h"
-#include "core/tablefiles.h"
-#include "core/tablerecords.h"
+#include "core/files/sharedfile.h"
+#include "core/tables/tablefiles.h"
+#include "core/tables/tablerecords.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 namespace {
 
@@ -182,3 +184,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestTableFiles)
 #include "test_tablefiles.moc"
+

@@ -1,17 +1,19 @@
-#include "core/cp1250.h"
-#include "core/datetimeformat.h"
-#include "core/diacritics.h"
-#include "core/dishlookup.h"
-#include "core/numbertext.h"
-#include "core/programversion.h"
-#include "core/textroutines.h"
+#include "core/text/cp1250.h"
+#include "core/text/datetimeformat.h"
+#include "core/text/diacritics.h"
+#include "core/records/dishlookup.h"
+#include "core/text/numbertext.h"
+#include "core/text/programversion.h"
+#include "core/text/textroutines.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/fileroutines.h"
+#include "core/files/fileroutines.h"
+
+using namespace Talirex;
 
 class TestTextFormats : public QObject
 {
@@ -274,3 +276,4 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestTextFormats)
 #include "test_textformats.moc"
+

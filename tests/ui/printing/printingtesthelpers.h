@@ -3,13 +3,16 @@
 // Shared by the printing tests: a small receipt, and reading a PDF's text
 // back with pdftotext.
 
-#include "core/documenttemplate.h"
-#include "core/templatevariables.h"
+#include "core/printing/documenttemplate.h"
+#include "core/printing/templatevariables.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+
+using namespace Talirex;
+
 
 namespace printingtest {
 

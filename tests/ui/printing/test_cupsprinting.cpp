@@ -1,7 +1,7 @@
 #include "printingtesthelpers.h"
 
-#include "core/recordingsurface.h"
-#include "core/workplacesettings.h"
+#include "core/printing/recordingsurface.h"
+#include "core/settings/workplacesettings.h"
 #include "ui/documentprinting.h"
 #include "ui/printerslot.h"
 
@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+using namespace Talirex;
 
 using namespace printingtest;
 
@@ -180,3 +182,4 @@ int main(int argc, char **argv)
 }
 
 #include "test_cupsprinting.moc"
+

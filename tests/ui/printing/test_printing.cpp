@@ -1,8 +1,8 @@
 #include "printingtesthelpers.h"
 
-#include "core/markup.h"
-#include "core/recordingsurface.h"
-#include "core/workplacesettings.h"
+#include "core/printing/markup.h"
+#include "core/printing/recordingsurface.h"
+#include "core/settings/workplacesettings.h"
 #include "ui/documentprinting.h"
 #include "ui/paintersurface.h"
 #include "ui/printerjob.h"
@@ -16,6 +16,8 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Talirex;
 
 using namespace printingtest;
 
@@ -264,3 +266,4 @@ int main(int argc, char **argv)
 }
 
 #include "test_printing.moc"
+

@@ -1,0 +1,200 @@
+#include "core/inspect/datafilecheck.h"
+
+#include "core/inspect/recordjson.h"
+#include "core/records/selectionfile.h"
+#include "core/files/sharedfile.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace Talirex {
+
+namespace {
+
+struct KindName {
+    DataFileKind kind;
+    const char16_t *option;
+};
+constexpr KindName kindNames[] = {
+    {DataFileKind::Dishes, u"dishes"},
+    {DataFileKind::Materials, u"materials"},
+    {DataFileKind::DishNorms, u"dish-norms"},
+    {DataFileKind::MaterialNorms, u"material-norms"},
+    {DataFileKind::Selection, u"selection"},
+    {DataFileKind::Staff, u"staff"},
+    {DataFileKind::Discounts, u"discounts"},
+    {DataFileKind::Items, u"items"},
+    {DataFileKind::Accounts, u"accounts"},
+    {DataFileKind::Corrections, u"corrections"},
+};
+
+template<typename Record, typename ToJson>
+DataFileDump dumpOf(const RecordsRead<Record> &read, ToJson toJson)
+{
+    DataFileDump dump;
+    dump.records.reserve(read.records.size());
+    for (const Record &record : read.records)
+        dump.records.append(toJson(record));
+    dump.damagedAt = read.damagedAt;
+    dump.reason = read.reason;
+    return dump;
+}
+
+DataFileDump dumpItems(QIODevice &device)
+{
+    const ItemRecordsRead read = readItemRecords(device);
+    RecordsRead<ItemRecord> records;
+    records.records = read.items;
+    if (read.damagedAt >= 0)
+        records.markDamaged(read.damagedAt, QStringLiteral("incomplete item record"));
+    return dumpOf(records, itemJson);
+}
+
+DataFileDump dumpAccounts(QIODevice &device)
+{
+    const AccountRecordsRead read = readAccountRecords(device);
+    RecordsRead<AccountRecord> records;
+    records.records = read.accounts;
+    if (read.damagedAt >= 0)
+        records.markDamaged(read.damagedAt, read.reason);
+    return dumpOf(records, accountJson);
+}
+
+DataFileDump dumpCorrections(QIODevice &device)
+{
+    const CorrectionRecordsRead read = readCorrectionRecords(device);
+    RecordsRead<CorrectionRecord> records;
+    records.records = read.records;
+    if (read.damagedAt >= 0)
+        records.markDamaged(read.damagedAt, QStringLiteral("incomplete correction record"));
+    return dumpOf(records, correctionJson);
+}
+
+} // namespace
+
+std::optional<DataFileKind> dataFileKindOfName(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName().toLower();
+    const QString suffix = QFileInfo(name).suffix();
+    if (name == u"jidla.nrm" || name == u"jidla.bkp")
+        return DataFileKind::Dishes;
+    if (name == u"suroviny.nrm" || name == u"suroviny.bkp")
+        return DataFileKind::Materials;
+    if (name == u"njidla.nrm")
+        return DataFileKind::DishNorms;
+    if (name == u"nsurov.nrm")
+        return DataFileKind::MaterialNorms;
+    if (name == u"personal.nrm" || name == u"personal.bkp")
+        return DataFileKind::Staff;
+    if (name == u"slevy.nrm")
+        return DataFileKind::Discounts;
+    if (suffix == u"szn")
+        return DataFileKind::Selection;
+    if (suffix == u"stl" || suffix == u"stt")
+        return DataFileKind::Items;
+    if (suffix == u"stc" || suffix == u"out" || suffix == u"stx" || name == u"zavreno.bkp")
+        return DataFileKind::Accounts;
+    if (suffix == u"rec")
+        return DataFileKind::Corrections;
+    return std::nullopt;
+}
+
+std::optional<DataFileKind> dataFileKindOfOption(const QString &option)
+{
+    for (const KindName &k : kindNames) {
+        if (option == QStringView(k.option))
+            return k.kind;
+    }
+    return std::nullopt;
+}
+
+QStringList dataFileKindOptions()
+{
+    QStringList options;
+    for (const KindName &k : kindNames)
+        options.append(QString::fromUtf16(k.option));
+    return options;
+}
+
+QByteArray DataFileDump::jsonLines() const
+{
+    QByteArray text;
+    for (const QByteArray &record : records)
+        text += record + '\n';
+    if (!isWhole())
+        text += damageJson(damagedAt, reason) + '\n';
+    return text;
+}
+
+DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind)
+{
+    switch (kind) {
+    case DataFileKind::Dishes: return dumpOf(readDishRecords(device), dishJson);
+    case DataFileKind::Materials: return dumpOf(readMaterialRecords(device), materialJson);
+    case DataFileKind::DishNorms: return dumpOf(readDishNorms(device), dishNormJson);
+    case DataFileKind::MaterialNorms: return dumpOf(readMaterialNorms(device), materialNormJson);
+    case DataFileKind::Selection: return dumpOf(readSelection(device), selectionCodeJson);
+    case DataFileKind::Staff: return dumpOf(readStaffRecords(device), staffJson);
+    case DataFileKind::Discounts: return dumpOf(readDiscountRecords(device), discountJson);
+    case DataFileKind::Items: return dumpItems(device);
+    case DataFileKind::Accounts: return dumpAccounts(device);
+    case DataFileKind::Corrections: return dumpCorrections(device);
+    }
+    return {};
+}
+
+QString DataFileCheck::verdict() const
+{
+    switch (state) {
+    case State::Whole: return QStringLiteral("ok");
+    case State::Damaged: return QStringLiteral("damaged at %1: %2").arg(damagedAt).arg(reason);
+    case State::Unreadable: return QStringLiteral("unreadable: ") + reason;
+    }
+    return {};
+}
+
+DataFileCheck checkDataFile(const QString &path, DataFileKind kind)
+{
+    DataFileCheck check;
+    check.path = path;
+    SharedFile file(path);
+    if (file.open(FileAccess::Read, FileSharing::OthersMayReadAndWrite) != OpenOutcome::Opened) {
+        check.state = DataFileCheck::State::Unreadable;
+        check.reason = file.errorText();
+        return check;
+    }
+    const DataFileDump dump = dumpDataFile(file.device(), kind);
+    if (file.device().error() != QFileDevice::NoError) {
+        check.state = DataFileCheck::State::Unreadable;
+        check.reason = file.device().errorString();
+    } else if (!dump.isWhole()) {
+        check.state = DataFileCheck::State::Damaged;
+        check.damagedAt = dump.damagedAt;
+        check.reason = dump.reason;
+    }
+    return check;
+}
+
+QList<DataFileCheck> checkDataFolder(const QString &folder, bool *readable)
+{
+    const QFileInfo info(folder);
+    const bool canRead = info.isDir() && info.isReadable() && info.isExecutable();
+    if (readable)
+        *readable = canRead;
+    if (!canRead)
+        return {};
+    QStringList paths;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (dataFileKindOfName(path))
+            paths.append(path);
+    }
+    paths.sort();
+    QList<DataFileCheck> checks;
+    for (const QString &path : paths)
+        checks.append(checkDataFile(path, *dataFileKindOfName(path)));
+    return checks;
+}
+
+} // namespace Talirex

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Talirex {
+
+// The suite's record files as the data tool sees them: which kind a file is,
+// its records as JSON lines, and whether it is whole.
+
+enum class DataFileKind {
+    Dishes,        // jidla.nrm, jidla.bkp
+    Materials,     // suroviny.nrm, suroviny.bkp
+    DishNorms,     // njidla.nrm
+    MaterialNorms, // nsurov.nrm
+    Selection,     // *.szn
+    Staff,         // personal.nrm, personal.bkp
+    Discounts,     // slevy.nrm
+    Items,         // *.stl, *.stt: open tables
+    Accounts,      // *.stc, *.out, *.stx, zavreno.bkp: closed accounts
+    Corrections,   // opravy.rec and its put-aside copies (*.rec)
+};
+
+// By the file name, ignoring case; nothing for files of no known kind.
+std::optional<DataFileKind> dataFileKindOfName(const QString &fileName);
+// The names of --kind: dishes, materials, dish-norms, material-norms,
+// selection, staff, discounts, items, accounts, corrections.
+std::optional<DataFileKind> dataFileKindOfOption(const QString &option);
+QStringList dataFileKindOptions();
+
+struct DataFileDump {
+    QList<QByteArray> records; // one JSON object each, no line end
+    qint64 damagedAt = -1;
+    QString reason;
+
+    bool isWhole() const { return damagedAt < 0; }
+    // The records, then a damage object when the data ended inside one;
+    // every line ended by "\n".
+    QByteArray jsonLines() const;
+};
+DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind);
+
+struct DataFileCheck {
+    enum class State { Whole, Damaged, Unreadable };
+    QString path;
+    State state = State::Whole;
+    qint64 damagedAt = -1;
+    QString reason;
+
+    // "ok", "damaged at 120: incomplete dish record", "unreadable: ..."
+    QString verdict() const;
+};
+// Reads the file, letting others read and write meanwhile.
+DataFileCheck checkDataFile(const QString &path, DataFileKind kind);
+
+// Every file of a known kind under the folder and its subfolders (symbolic
+// links are not followed), sorted by path. Nothing when the folder cannot
+// be read; `readable` then says so.
+QList<DataFileCheck> checkDataFolder(const QString &folder, bool *readable = nullptr);
+
+} // namespace Talirex

@@ -1,0 +1,69 @@
+#include "core/records/discountfile.h"
+
+#include "core/records/binaryfields.h"
+#include "core/text/cp1250.h"
+
+namespace Talirex {
+
+namespace {
+
+QByteArray countedString(FieldReader &r)
+{
+    return r.bytes(r.i32());
+}
+
+void writeCountedString(FieldWriter &w, const QString &text)
+{
+    const QByteArray bytes = toCp1250(text);
+    w.i32(qint32(bytes.size()));
+    w.bytes(bytes);
+}
+
+} // namespace
+
+std::optional<TSleva> readDiscountRecord(QIODevice &device)
+{
+    FieldReader r(device);
+    TSleva discount;
+    discount.description = fromCp1250(countedString(r));
+    discount.percent = r.u16();
+    discount.validFrom = r.f64();
+    discount.validTo = r.f64();
+    discount.passwordMark = fromCp1250(countedString(r));
+    if (!r.ok())
+        return std::nullopt;
+    return discount;
+}
+
+QByteArray discountRecordBytes(const TSleva &discount)
+{
+    FieldWriter w;
+    writeCountedString(w, discount.description);
+    w.u16(discount.percent);
+    w.f64(discount.validFrom);
+    w.f64(discount.validTo);
+    writeCountedString(w, discount.passwordMark);
+    return w.result();
+}
+
+RecordsRead<TSleva> readDiscountRecords(QIODevice &device)
+{
+    return readRecordsToEnd(device, readDiscountRecord, QStringLiteral("incomplete discount record"));
+}
+
+QByteArray discountListBytes(const QList<TSleva> &discounts)
+{
+    return recordListBytes(discounts, discountRecordBytes);
+}
+
+RecordsRead<TSleva> ReadDiscounts(const QString &path)
+{
+    return readSharedFile(path, [](QIODevice &device) { return readDiscountRecords(device); });
+}
+
+FileWriteResult WriteDiscounts(const QString &path, const QList<TSleva> &discounts)
+{
+    return rewriteFile(path, discountListBytes(discounts));
+}
+
+} // namespace Talirex

@@ -1,0 +1,34 @@
+#include "core/records/dishlookup.h"
+
+#include "core/text/numbertext.h"
+#include "core/text/textroutines.h"
+
+namespace Talirex {
+
+QString DishCodeText(int code)
+{
+    return PadZeros(QString::number(code), 4);
+}
+
+QString MenuEntryValue(const QString &name, float price, int group, int vatClass)
+{
+    const QChar zero(u'\0');
+    return name + zero + MoneyText(price) + zero + QString::number(group) + zero
+           + QString::number(vatClass);
+}
+
+DishInfo LookupDish(const NameValueList &menu, int code)
+{
+    DishInfo dish;
+    const qsizetype i = menu.indexOfName(DishCodeText(code));
+    if (i < 0)
+        return dish;
+    const QStringList parts = menu.at(i).value.split(QChar(u'\0'));
+    dish.name = parts.value(0);
+    dish.price = parseDecimalOr(parts.value(1), 0);
+    dish.group = parseInteger(parts.value(2)).value_or(0);
+    dish.vatClass = parseInteger(parts.value(3)).value_or(0);
+    return dish;
+}
+
+} // namespace Talirex

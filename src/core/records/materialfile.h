@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/files/filerewrite.h"
+#include "core/records/materialcode.h"
+#include "core/records/recordsread.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace Talirex {
+
+// The raw materials, suroviny.nrm: records back to back until the end of
+// the file, 21 + N bytes each, little-endian:
+//   0  i32  number             6+N  f32  price per unit
+//   4  u8   name length N     10+N  2    code letters
+//   5  N    name (cp1250)     12+N  u8   mark (1)
+//   5+N u8  unit              13+N  u8   VAT class
+//                             14+N  7    reserved
+struct Surovina {
+    MaterialCode code;
+    QString name;        // at most 255 bytes are stored; more is cut
+    quint8 unit = 0;     // index into MaterialUnitNames()
+    float price = 0;     // one unit, with VAT when the workplace uses it
+    quint8 mark = 1;     // written as 1, read by nobody
+    quint8 vatClass = 0; // 0 none, 1..3 the rates in use
+    std::array<char, 7> reserved{}; // kept as read; zeros for new materials
+
+    QString codeText() const { return code.text(); }
+};
+
+// "ks", "kg", "l", "m", "g", "dkg", "ml", "dl".
+QStringList MaterialUnitNames();
+
+std::optional<Surovina> readMaterialRecord(QIODevice &device);
+QByteArray materialRecordBytes(const Surovina &material);
+bool writeMaterialRecord(QIODevice &device, const Surovina &material);
+
+RecordsRead<Surovina> readMaterialRecords(QIODevice &device);
+QByteArray materialListBytes(const QList<Surovina> &materials);
+
+// The raw materials of the file (missing or held by a writer: none).
+RecordsRead<Surovina> LoadMaterials(const QString &path);
+// Writes the list in the given order; the previous file becomes suroviny.bkp.
+FileWriteResult SaveMaterials(const QString &path, const QList<Surovina> &materials);
+
+} // namespace Talirex

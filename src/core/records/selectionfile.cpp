@@ -1,0 +1,71 @@
+#include "core/records/selectionfile.h"
+
+#include "core/text/cp1250.h"
+
+namespace Talirex {
+
+namespace {
+
+bool isDishCodeText(QByteArrayView line)
+{
+    if (line.size() != 4)
+        return false;
+    for (const char c : line) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+RecordsRead<QString> readSelection(QIODevice &device)
+{
+    RecordsRead<QString> result;
+    const qint64 start = device.pos();
+    const QByteArray content = device.readAll();
+    qsizetype lineStart = 0;
+    while (lineStart < content.size()) {
+        qsizetype lineEnd = content.indexOf('\n', lineStart);
+        const qsizetype next = lineEnd < 0 ? content.size() : lineEnd + 1;
+        if (lineEnd < 0)
+            lineEnd = content.size();
+        QByteArrayView line(content.constData() + lineStart, lineEnd - lineStart);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty()) {
+            if (!isDishCodeText(line)) {
+                result.markDamaged(start + lineStart, QStringLiteral("line is not a dish code"));
+                break;
+            }
+            result.records.append(fromCp1250(line));
+        }
+        lineStart = next;
+    }
+    return result;
+}
+
+QByteArray selectionBytes(const QStringList &codes)
+{
+    QByteArray bytes;
+    for (const QString &code : codes)
+        bytes += toCp1250(code) + "\r\n";
+    return bytes;
+}
+
+RecordsRead<QString> LoadSelection(const QString &path)
+{
+    return readSharedFile(path, [](QIODevice &device) { return readSelection(device); });
+}
+
+FileWriteResult SaveSelection(const QString &path, const QStringList &codes)
+{
+    return rewriteFile(path, selectionBytes(codes));
+}
+
+QString selectionPath(const QString &normyPath, const QString &name)
+{
+    return normyPath + name + u".szn";
+}
+
+} // namespace Talirex

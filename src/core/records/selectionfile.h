@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/files/filerewrite.h"
+#include "core/records/recordsread.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+namespace Talirex {
+
+// A saved selection of dishes, NAME.szn in the "Normy" folder: one dish
+// code text (four digits) per line, lines ended by CR LF, no header.
+// Reading also takes LF line ends, a last line without an end and skips
+// empty lines; it stops at the first line that is not a dish code text.
+RecordsRead<QString> readSelection(QIODevice &device);
+QByteArray selectionBytes(const QStringList &codes);
+
+// The codes of the selection file, in file order (missing: none).
+RecordsRead<QString> LoadSelection(const QString &path);
+// Replaces the file's whole content, crash-safely.
+FileWriteResult SaveSelection(const QString &path, const QStringList &codes);
+
+// "/d/Normy/" + "obedy" -> "/d/Normy/obedy.szn"
+QString selectionPath(const QString &normyPath, const QString &name);
+
+} // namespace Talirex

@@ -1,0 +1,299 @@
+#include "core/settings/settingsstore.h"
+
+#include "core/text/cp1250.h"
+#include "core/files/durablefile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSettings>
+#include <QThread>
+#include <QtEndian>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Talirex {
+
+namespace {
+
+QString toSlashes(const QString &subkey)
+{
+    QString path = subkey;
+    path.replace(u'\\', u'/');
+    while (path.startsWith(u'/'))
+        path.remove(0, 1);
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+// A hand-edited "DPHB=21,5" comes back from the INI reader as a list.
+std::optional<QString> variantText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QStringList:
+        return value.toStringList().join(u',');
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return value.toString();
+    default:
+        return std::nullopt;
+    }
+}
+
+bool syncFileToDisk(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok && syncDirectoryOf(path);
+}
+
+// The INI reader notices another program's write by the file's size and
+// modification time, which it sees to the millisecond. Two writes within
+// one millisecond could leave the same time, so a writer holds its lock
+// until the clock has moved past its own write.
+void waitPastModificationTime(const QString &path)
+{
+    const QDateTime written = QFileInfo(path).lastModified();
+    for (int i = 0; i < 50 && QDateTime::currentDateTime() <= written; ++i)
+        QThread::usleep(200);
+}
+
+} // namespace
+
+QString SettingsStore::defaultFilePath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("TALIREX_SETTINGS");
+    return fromEnvironment.isEmpty() ? QStringLiteral("/var/lib/talirex/settings.ini")
+                                     : fromEnvironment;
+}
+
+QString SettingsStore::keyPath()
+{
+    return QStringLiteral("Software\\Kobrant");
+}
+
+SettingsStore::SettingsStore(const QString &filePath)
+    : m_filePath(filePath)
+    , m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::groupOf(const QString &subkey) const
+{
+    const QString sub = toSlashes(subkey);
+    const QString root = toSlashes(keyPath());
+    return sub.isEmpty() ? root : root + u'/' + sub;
+}
+
+QString SettingsStore::keyOf(const QString &subkey, const QString &name) const
+{
+    return groupOf(subkey) + u'/' + name;
+}
+
+void SettingsStore::refresh() const
+{
+    m_settings->sync();
+}
+
+QVariant SettingsStore::rawValue(const QString &subkey, const QString &name) const
+{
+    refresh();
+    return m_settings->value(keyOf(subkey, name));
+}
+
+bool SettingsStore::writeLocked(const std::function<void(QSettings &)> &change)
+{
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QLockFile lock(m_filePath + QStringLiteral(".writers"));
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(10000))
+        return false;
+    m_settings->sync(); // take in what others wrote meanwhile
+    change(*m_settings);
+    m_settings->sync();
+    const bool ok = m_settings->status() == QSettings::NoError && syncFileToDisk(m_filePath);
+    waitPastModificationTime(m_filePath);
+    return ok;
+}
+
+bool SettingsStore::sectionExists(const QString &subkey) const
+{
+    refresh();
+    const QString group = groupOf(subkey);
+    const QStringList keys = m_settings->allKeys();
+    for (const QString &key : keys)
+        if (key.startsWith(group + u'/'))
+            return true;
+    return false;
+}
+
+bool SettingsStore::valueExists(const QString &subkey, const QString &name) const
+{
+    refresh();
+    return m_settings->contains(keyOf(subkey, name));
+}
+
+std::optional<QString> SettingsStore::readText(const QString &subkey, const QString &name) const
+{
+    const QVariant value = rawValue(subkey, name);
+    if (!value.isValid())
+        return std::nullopt;
+    return variantText(value);
+}
+
+std::optional<qint32> SettingsStore::readInteger(const QString &subkey, const QString &name) const
+{
+    const std::optional<QString> text = readText(subkey, name);
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const qint32 value = text->trimmed().toInt(&ok);
+    if (ok)
+        return value;
+    const quint32 unsignedValue = text->trimmed().toUInt(&ok);
+    return ok ? std::optional<qint32>(qint32(unsignedValue)) : std::nullopt;
+}
+
+std::optional<bool> SettingsStore::readSwitch(const QString &subkey, const QString &name) const
+{
+    const std::optional<qint32> value = readInteger(subkey, name);
+    if (!value)
+        return std::nullopt;
+    return *value != 0;
+}
+
+std::optional<QByteArray> SettingsStore::readBytes(const QString &subkey, const QString &name) const
+{
+    const QVariant value = rawValue(subkey, name);
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    const std::optional<QString> text = variantText(value);
+    if (!text)
+        return std::nullopt;
+    return toCp1250(*text);
+}
+
+std::optional<double> SettingsStore::readDateTime(const QString &subkey, const QString &name) const
+{
+    const std::optional<QByteArray> bytes = readBytes(subkey, name);
+    if (!bytes || bytes->size() != 8)
+        return std::nullopt;
+    const quint64 bits = qFromLittleEndian<quint64>(bytes->constData());
+    double value;
+    std::memcpy(&value, &bits, 8);
+    return value;
+}
+
+bool SettingsStore::writeText(const QString &subkey, const QString &name, const QString &text)
+{
+    return writeLocked([&](QSettings &s) { s.setValue(keyOf(subkey, name), text); });
+}
+
+bool SettingsStore::writeInteger(const QString &subkey, const QString &name, qint32 value)
+{
+    return writeLocked([&](QSettings &s) { s.setValue(keyOf(subkey, name), value); });
+}
+
+bool SettingsStore::writeSwitch(const QString &subkey, const QString &name, bool on)
+{
+    return writeInteger(subkey, name, on ? 1 : 0);
+}
+
+bool SettingsStore::writeBytes(const QString &subkey, const QString &name, const QByteArray &bytes)
+{
+    return writeLocked([&](QSettings &s) { s.setValue(keyOf(subkey, name), bytes); });
+}
+
+bool SettingsStore::writeDateTime(const QString &subkey, const QString &name, double dateTime)
+{
+    quint64 bits;
+    std::memcpy(&bits, &dateTime, 8);
+    QByteArray bytes(8, '\0');
+    qToLittleEndian(bits, bytes.data());
+    return writeBytes(subkey, name, bytes);
+}
+
+bool SettingsStore::removeValue(const QString &subkey, const QString &name)
+{
+    return writeLocked([&](QSettings &s) { s.remove(keyOf(subkey, name)); });
+}
+
+bool SettingsStore::updateInteger(const QString &subkey, const QString &name,
+                                  const std::function<qint32(std::optional<qint32>)> &next,
+                                  std::optional<qint32> *before)
+{
+    return writeLocked([&](QSettings &s) {
+        bool parsed = false;
+        const qint32 value = s.value(keyOf(subkey, name)).toString().trimmed().toInt(&parsed);
+        const std::optional<qint32> current = parsed ? std::optional<qint32>(value) : std::nullopt;
+        if (before)
+            *before = current;
+        s.setValue(keyOf(subkey, name), next(current));
+    });
+}
+
+QString SettingsStore::ReadSetting(const QString &name) const
+{
+    return readText({}, name).value_or(QString());
+}
+
+bool SettingsStore::WriteSetting(const QString &name, const QString &text)
+{
+    return writeText({}, name, text);
+}
+
+NameValueList SettingsStore::ReadSettingsSection(const QString &subkey) const
+{
+    refresh();
+    NameValueList list;
+    m_settings->beginGroup(groupOf(subkey));
+    const QStringList names = m_settings->childKeys();
+    for (const QString &name : names)
+        if (const std::optional<QString> text = variantText(m_settings->value(name)))
+            list.append(name, *text);
+    m_settings->endGroup();
+    return list;
+}
+
+bool SettingsStore::WriteSettingsSection(const QString &subkey, const NameValueList &list)
+{
+    return writeLocked([&](QSettings &s) {
+        for (const NameValueList::Entry &entry : list.entries())
+            s.setValue(keyOf(subkey, entry.name), entry.value);
+    });
+}
+
+QStringList SettingsStore::ListSettingsSections(const QString &subkey) const
+{
+    refresh();
+    m_settings->beginGroup(groupOf(subkey));
+    const QStringList groups = m_settings->childGroups();
+    m_settings->endGroup();
+    return groups;
+}
+
+QString SettingsStore::ReadWorkplaceName() const
+{
+    return ReadSetting(QStringLiteral("CompName"));
+}
+
+bool SettingsStore::WriteWorkplaceName(const QString &name)
+{
+    return WriteSetting(QStringLiteral("CompName"), name);
+}
+
+} // namespace Talirex

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/text/namevaluelist.h"
+#include "core/settings/settingsstore.h"
+
+#include <QDateTime>
+#include <optional>
+
+namespace Talirex {
+
+// Named values of the settings key and their defaults.
+
+// Roles of the directory list and where their files are.
+namespace DirectoryRole {
+inline const QString Normy = QStringLiteral("Normy");     // menu, recipes, staff
+inline const QString Output = QStringLiteral("Output");   // sales journal, closings
+inline const QString Opravy = QStringLiteral("Opravy");   // corrections log
+inline const QString Stoly = QStringLiteral("Stoly");     // table files
+inline const QString Data = QStringLiteral("Data");       // archive exports
+inline const QString Zrcadla = QStringLiteral("Zrcadla"); // stock mirror
+} // namespace DirectoryRole
+
+// What every program loads once at start: the directory list (subkey
+// "Directories") and the settings list (subkey "Nastaveni").
+struct StartupSettings {
+    NameValueList directories;
+    NameValueList settingsList;
+
+    // The role's folder path as stored (normally ending with "/"); empty
+    // when the role is missing, so files are then looked for by bare name.
+    QString directoryPath(const QString &role) const;
+    // The role's path followed directly by the file name.
+    QString filePath(const QString &role, const QString &fileName) const;
+};
+StartupSettings LoadStartupSettings(const SettingsStore &store);
+
+bool readUseVat(const SettingsStore &store);     // "UseDPH" == "1"
+// Rate of VAT class 1 to 3 ("DPHA".."DPHC"); 5, 22 and 99 when missing or unreadable.
+float readVatRate(const SettingsStore &store, int vatClass);
+QString vatRateSettingName(int vatClass);
+// "chksm": the number the next closed account receives; 1 when missing.
+qint32 readReceiptCounter(const SettingsStore &store);
+// "LastSDate": start of the period last chosen; now when missing or unreadable.
+QDateTime readLastPeriodStart(const SettingsStore &store);
+bool writeLastPeriodStart(SettingsStore &store, const QDateTime &start);
+bool readAllowSystemKeys(const SettingsStore &store);  // "AllowSysKey", off when missing
+quint8 readRemoteDisabled(const SettingsStore &store); // "RemoteDisabled", low 8 bits
+std::optional<double> readLastRun(const SettingsStore &store);
+bool writeLastRun(SettingsStore &store, double dateTime);
+
+// The stored values of a printer slot (subkey "Printer1" .. "Printer5").
+struct PrinterSlotValues {
+    QByteArray data;   // page setup, at most 156 bytes read back
+    QByteArray device; // printer (queue) name, at most 512 bytes
+    QByteArray driver;
+    QByteArray port;
+    bool diacritic = false;
+    bool used = true;
+};
+enum class PrinterSlotRead {
+    Missing,    // no such subkey: nothing was changed
+    Incomplete, // a value was missing: the fields before it were read
+    Complete,
+};
+QString printerSlotSubkey(int slot);
+// Reads "Data", "Device", "Driver", "Port", "Diacritic" and "Used" in that
+// order into `values`, stopping at the first missing one of the first five;
+// a missing "Used" reads as on.
+PrinterSlotRead readPrinterSlotValues(const SettingsStore &store, int slot, PrinterSlotValues &values);
+bool writePrinterSlotValues(SettingsStore &store, int slot, const PrinterSlotValues &values);
+
+} // namespace Talirex

@@ -1,0 +1,34 @@
+#include "core/settings/workplacesetup.h"
+
+#include "core/settings/workplacesettings.h"
+
+#include <QDir>
+
+namespace Talirex {
+
+QStringList directoryRoles()
+{
+    return {DirectoryRole::Normy, DirectoryRole::Output, DirectoryRole::Opravy,
+            DirectoryRole::Stoly, DirectoryRole::Data,   DirectoryRole::Zrcadla};
+}
+
+WorkplaceSetup prepareWorkplace(SettingsStore &store, const QString &folder)
+{
+    WorkplaceSetup result;
+    const QDir root(folder);
+    NameValueList directories = store.ReadSettingsSection(QStringLiteral("Net\\Local\\Directories"));
+    for (const QString &role : directoryRoles()) {
+        if (!directories.value(role).isEmpty())
+            continue;
+        const QString path = root.absoluteFilePath(role);
+        if (!QDir(path).exists() && QDir().mkpath(path))
+            result.createdFolders.append(path);
+        directories.setValue(role, path + u'/');
+    }
+    result.settingsWritten =
+        store.WriteSettingsSection(QStringLiteral("Net\\Local\\Directories"), directories)
+        && store.WriteSettingsSection(QStringLiteral("Directories"), directories);
+    return result;
+}
+
+} // namespace Talirex

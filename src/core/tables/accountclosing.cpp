@@ -1,0 +1,127 @@
+#include "core/tables/accountclosing.h"
+
+#include "core/text/datetimeformat.h"
+#include "core/files/durablefile.h"
+#include "core/tables/tablefiles.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace Talirex {
+
+namespace {
+
+QString closedPath(const QString &stolyPath, const QString &tableName)
+{
+    return tableFilePath(stolyPath, tableName, QString::fromUtf16(TableFile::ClosedExt));
+}
+
+QString openPath(const QString &stolyPath, const QString &tableName)
+{
+    return tableFilePath(stolyPath, tableName, QString::fromUtf16(TableFile::OpenExt));
+}
+
+// Gives the finished file its final name unless that name exists already.
+bool publishWithoutReplacing(const QString &temp, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(temp);
+    const QByteArray to = QFile::encodeName(target);
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return syncDirectoryOf(target);
+    }
+    if (errno == EEXIST || QFileInfo::exists(target))
+        return false;
+    // File systems without hard links: a plain rename after the check.
+    return ::rename(from.constData(), to.constData()) == 0 && syncDirectoryOf(target);
+}
+
+// List readers hold a table file for a moment only; try a few times.
+bool removeWithRetries(const QString &path)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const OpenOutcome outcome = removeSharedFile(path);
+        if (outcome == OpenOutcome::Opened || outcome == OpenOutcome::NotFound)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<qint32> takeReceiptNumber(SettingsStore &store)
+{
+    std::optional<qint32> read;
+    const bool ok = store.updateInteger(
+        {}, QStringLiteral("chksm"), [](std::optional<qint32> n) { return n.value_or(1) + 1; },
+        &read);
+    if (!ok)
+        return std::nullopt;
+    return read.value_or(1);
+}
+
+ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath,
+                                qint32 receiptNumber, const QDateTime &closedAt)
+{
+    ClosedAccount result;
+    if (!session.isHeld()) {
+        session.release();
+        return result;
+    }
+    const QString tableName = session.tableName();
+    const QString target = closedPath(stolyPath, tableName);
+    if (QFileInfo::exists(target)) {
+        session.release();
+        result.outcome = CloseOutcome::AccountExists;
+        return result;
+    }
+
+    const ItemRecordsRead items = session.readItems();
+    AccountRecord account;
+    account.header.tableName = tableName;
+    account.header.receiptNumber = receiptNumber;
+    account.header.closedAt = dateTimeToDouble(closedAt);
+    account.items = items.items;
+
+    const QString temp = target + QStringLiteral(".new");
+    QFile::remove(temp);
+    const bool written = writeFileDurably(temp, account.toBytes());
+    session.release();
+    if (!written || !publishWithoutReplacing(temp, target)) {
+        QFile::remove(temp);
+        result.outcome = QFileInfo::exists(target) ? CloseOutcome::AccountExists
+                                                   : CloseOutcome::WriteFailed;
+        return result;
+    }
+    // Should the open-table file stay behind, the next opening finds it stale.
+    removeWithRetries(openPath(stolyPath, tableName));
+    result.outcome = CloseOutcome::Closed;
+    result.closedFilePath = target;
+    return result;
+}
+
+bool removeStaleOpenTable(const QString &stolyPath, const QString &tableName)
+{
+    const QString open = openPath(stolyPath, tableName);
+    QFile closedFile(closedPath(stolyPath, tableName));
+    QFile openFile(open);
+    if (!closedFile.open(QIODevice::ReadOnly) || !openFile.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<AccountRecord> account = readAccountRecord(closedFile);
+    const ItemRecordsRead openItems = readItemRecords(openFile);
+    openFile.close();
+    if (!account || openItems.items.isEmpty() || account->items != openItems.items)
+        return false;
+    // A split may give the table the same lines anew after the closing;
+    // only a file last written before the account was closed is left over.
+    const QDateTime lastWritten = QFileInfo(open).lastModified();
+    if (lastWritten > dateTimeFromDouble(account->header.closedAt))
+        return false;
+    return removeSharedFile(open) == OpenOutcome::Opened;
+}
+
+} // namespace Talirex

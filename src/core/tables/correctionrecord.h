@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/tables/tablerecords.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace Talirex {
+
+// One entry of the corrections log "opravy.rec", 92 bytes little-endian:
+//   0  5 bytes table name       10 u16 corrector code (character code)
+//  16  f64 date-time            24 u8  kind: 0 deleted, 1 changed
+//  28  32 bytes item record before the correction
+//  60  32 bytes item record after it (kind 1; zero for kind 0)
+struct CorrectionRecord {
+    static constexpr int Size = 92;
+    enum Kind : quint8 { Deleted = 0, Changed = 1 };
+
+    QString tableName; // five characters
+    QChar corrector;
+    double correctedAt = 0;
+    quint8 kind = Changed;
+    ItemRecord before;
+    ItemRecord after;
+
+    QByteArray toBytes() const;
+    static CorrectionRecord fromBytes(const char *bytes); // at least Size bytes
+    // What the correction did to the account: -before, +after when changed.
+    double moneyEffect() const;
+};
+
+struct CorrectionRecordsRead {
+    QList<CorrectionRecord> records;
+    qint64 damagedAt = -1;
+};
+CorrectionRecordsRead readCorrectionRecords(QIODevice &device);
+
+} // namespace Talirex

@@ -1,0 +1,77 @@
+#include "core/tables/tablefiles.h"
+
+#include "core/text/numbertext.h"
+#include "core/files/sharedfile.h"
+#include "core/tables/tablerecords.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace Talirex {
+
+QString tableFilePath(const QString &stolyPath, const QString &tableName, const QString &extension)
+{
+    return stolyPath + paddedTableName(tableName) + extension;
+}
+
+double AccountTotal(const QString &path, bool skipHeader)
+{
+    SharedFile file(path);
+    if (file.open(FileAccess::Read, FileSharing::OthersMayOnlyRead) != OpenOutcome::Opened)
+        return 0;
+    QFile &device = file.device();
+    if (skipHeader && !device.seek(AccountHeader::Size))
+        return 0;
+    // Read in large blocks: the lists total every table at each refresh.
+    double sum = 0;
+    const QByteArray all = device.readAll();
+    const char *p = all.constData();
+    for (qsizetype left = all.size(); left >= ItemRecord::Size; left -= ItemRecord::Size) {
+        sum += ItemRecord::fromBytes(p).lineTotal();
+        p += ItemRecord::Size;
+    }
+    return sum;
+}
+
+QStringList filesMatching(const QString &pathPrefix, const QString &suffix)
+{
+    const qsizetype slash = pathPrefix.lastIndexOf(u'/');
+    const QString directory = slash < 0 ? QStringLiteral(".") : pathPrefix.left(slash + 1);
+    const QString namePattern = pathPrefix.mid(slash + 1) + u'*' + suffix;
+    const QDir dir(directory);
+    QStringList paths;
+    const QStringList names = dir.entryList({namePattern}, QDir::Files | QDir::Hidden | QDir::System,
+                                            QDir::Unsorted);
+    for (const QString &name : names)
+        paths.append(dir.filePath(name));
+    return paths;
+}
+
+QList<TableListEntry> listTableFiles(const QString &stolyPath, const QString &extension)
+{
+    const bool skipHeader = extension == QStringView(TableFile::ClosedExt);
+    QList<TableListEntry> entries;
+    const QStringList paths = filesMatching(stolyPath, extension);
+    for (const QString &path : paths) {
+        TableListEntry entry;
+        const QString name = QFileInfo(path).fileName();
+        entry.caption = name.left(name.size() - extension.size());
+        entry.total = AccountTotal(path, skipHeader);
+        entry.totalText = MoneyText(entry.total);
+        entries.append(entry);
+    }
+    std::sort(entries.begin(), entries.end(), [](const TableListEntry &a, const TableListEntry &b) {
+        const int folded = a.caption.compare(b.caption, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a.caption < b.caption;
+    });
+    return entries;
+}
+
+TableLists readTableLists(const QString &stolyPath)
+{
+    return {listTableFiles(stolyPath, QString::fromUtf16(TableFile::OpenExt)),
+            listTableFiles(stolyPath, QString::fromUtf16(TableFile::ClosedExt))};
+}
+
+} // namespace Talirex

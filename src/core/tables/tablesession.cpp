@@ -1,0 +1,137 @@
+#include "core/tables/tablesession.h"
+
+#include "core/tables/tablefiles.h"
+#include "core/text/textroutines.h"
+
+#include <QFileInfo>
+
+namespace Talirex {
+
+TableSession::TableSession(QString stolyPath)
+    : m_stolyPath(std::move(stolyPath))
+{
+}
+
+bool TableSession::isUsableTableName(const QString &name)
+{
+    // Letters, digits and the padding; anything else could leave the folder.
+    if (TrimTrailingSpaces(name).isEmpty() || name.size() > 5)
+        return false;
+    for (QChar c : name)
+        if (!c.isLetterOrNumber() && c != u' ')
+            return false;
+    return true;
+}
+
+QString TableSession::pathFor(const QString &tableName, const char16_t *extension) const
+{
+    return tableFilePath(m_stolyPath, tableName, QString::fromUtf16(extension));
+}
+
+QString TableSession::filePath() const
+{
+    return pathFor(m_tableName, TableFile::OpenExt);
+}
+
+bool TableSession::LoadTableFile(const QString &tableName)
+{
+    release();
+    if (!isUsableTableName(tableName))
+        return false;
+    m_tableName = paddedTableName(tableName);
+    auto file = std::make_unique<SharedFile>(filePath());
+    if (file->open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead, FileCreation::OpenOrCreate)
+        != OpenOutcome::Opened)
+        return false;
+    m_file = std::move(file);
+    return true;
+}
+
+ItemRecordsRead TableSession::readItems()
+{
+    if (!isHeld() || !m_file->device().seek(0))
+        return {};
+    return readItemRecords(m_file->device());
+}
+
+bool TableSession::appendItem(const ItemRecord &record)
+{
+    return isHeld() && appendWholeRecord(*m_file, record.toBytes());
+}
+
+std::optional<ItemRecord> TableSession::readItemAt(int line)
+{
+    if (!isHeld() || line < 1)
+        return std::nullopt;
+    QFile &device = m_file->device();
+    if (!device.seek(qint64(line - 1) * ItemRecord::Size))
+        return std::nullopt;
+    const QByteArray bytes = device.read(ItemRecord::Size);
+    if (bytes.size() < ItemRecord::Size)
+        return std::nullopt;
+    return ItemRecord::fromBytes(bytes.constData());
+}
+
+bool TableSession::writeItemAt(int line, const ItemRecord &record)
+{
+    if (!isHeld() || line < 1)
+        return false;
+    QFile &device = m_file->device();
+    const qint64 offset = qint64(line - 1) * ItemRecord::Size;
+    if (offset + ItemRecord::Size > device.size())
+        return false;
+    const QByteArray bytes = record.toBytes();
+    return device.seek(offset) && device.write(bytes) == bytes.size() && m_file->flushToDisk();
+}
+
+bool TableSession::removeItemAt(int line)
+{
+    if (!isHeld() || line < 1)
+        return false;
+    QFile &device = m_file->device();
+    const qint64 offset = qint64(line - 1) * ItemRecord::Size;
+    const qint64 wholeSize = device.size() - device.size() % ItemRecord::Size;
+    if (offset + ItemRecord::Size > wholeSize || !device.seek(offset + ItemRecord::Size))
+        return false;
+    const QByteArray following = device.read(wholeSize - offset - ItemRecord::Size);
+    return device.seek(offset) && device.write(following) == following.size()
+           && device.resize(wholeSize - ItemRecord::Size) && m_file->flushToDisk();
+}
+
+void TableSession::release()
+{
+    if (m_file)
+        m_file->close();
+    m_file.reset();
+}
+
+void TableSession::leave()
+{
+    if (!isHeld()) {
+        release();
+        return;
+    }
+    const bool empty = m_file->device().size() == 0;
+    release();
+    if (empty)
+        removeSharedFile(filePath()); // refused if another opener slipped in
+}
+
+TableSession::RenameOutcome TableSession::renameTo(const QString &newName)
+{
+    release();
+    if (TrimTrailingSpaces(newName).trimmed().isEmpty() || !isUsableTableName(newName))
+        return RenameOutcome::Unchanged;
+    const QString target = paddedTableName(newName);
+    if (target == m_tableName)
+        return RenameOutcome::Unchanged;
+    if (QFileInfo::exists(pathFor(target, TableFile::OpenExt))
+        || QFileInfo::exists(pathFor(target, TableFile::ClosedExt)))
+        return RenameOutcome::NameTaken;
+    if (renameSharedFile(filePath(), pathFor(target, TableFile::OpenExt)) != OpenOutcome::Opened)
+        return RenameOutcome::MoveFailed;
+    m_tableName = target;
+    return RenameOutcome::Renamed;
+}
+
+} // namespace Talirex

@@ -1,0 +1,174 @@
+#include "core/tables/tablesplit.h"
+
+#include "core/text/cp1250.h"
+#include "core/files/durablefile.h"
+#include "core/files/sharedfile.h"
+#include "core/tables/tablefiles.h"
+#include "core/tables/tablesession.h"
+#include "core/text/textroutines.h"
+
+#include <QFileInfo>
+
+namespace Talirex {
+
+namespace {
+
+const QString openExt = QString::fromUtf16(TableFile::OpenExt);
+const QString backupExt = QString::fromUtf16(TableFile::SplitBackupExt);
+const QString targetNoteExt = QStringLiteral(".sts");
+const QString newSuffix = QStringLiteral(".new");
+
+bool samePieceLine(const ItemRecord &a, const ItemRecord &b)
+{
+    return a.code == b.code && a.price == b.price && a.writtenAt == b.writtenAt;
+}
+
+QByteArray bytesOf(const QList<ItemRecord> &records)
+{
+    QByteArray bytes;
+    bytes.reserve(records.size() * ItemRecord::Size);
+    for (const ItemRecord &r : records)
+        bytes += r.toBytes();
+    return bytes;
+}
+
+bool renameNoReplace(const QString &from, const QString &to)
+{
+    return !QFileInfo::exists(to) && QFile::rename(from, to) && syncDirectoryOf(to);
+}
+
+struct SplitFiles {
+    QString source, backup, note, sourceNew, target, targetNew;
+};
+
+SplitFiles splitFiles(const QString &stolyPath, const QString &sourceName, const QString &targetName)
+{
+    const QString source = tableFilePath(stolyPath, sourceName, openExt);
+    const QString target = tableFilePath(stolyPath, targetName, openExt);
+    return {source,
+            tableFilePath(stolyPath, sourceName, backupExt),
+            tableFilePath(stolyPath, sourceName, targetNoteExt),
+            source + newSuffix,
+            target,
+            target + newSuffix};
+}
+
+void restoreSource(const SplitFiles &f)
+{
+    QFile::remove(f.sourceNew);
+    QFile::remove(f.targetNew);
+    QFile::remove(f.source);
+    QFile::rename(f.backup, f.source);
+    syncDirectoryOf(f.source);
+    QFile::remove(f.note);
+}
+
+} // namespace
+
+QList<ItemRecord> ExpandTable(const QList<ItemRecord> &lines)
+{
+    QList<ItemRecord> pieces;
+    for (const ItemRecord &line : lines) {
+        ItemRecord piece = line;
+        piece.count = 1;
+        for (qint32 i = 0; i < line.count && pieces.size() < 100000; ++i)
+            pieces.append(piece);
+    }
+    return pieces;
+}
+
+SplitOutputs mergeSplitPieces(const QList<ItemRecord> &pieces, const QSet<int> &marked)
+{
+    SplitOutputs out;
+    std::optional<ItemRecord> pending[2];
+    QList<ItemRecord> *outputs[2] = {&out.source, &out.target};
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const int side = marked.contains(int(i + 1)) ? 1 : 0;
+        std::optional<ItemRecord> &p = pending[side];
+        if (p && samePieceLine(*p, pieces[i])) {
+            p->count += 1;
+            continue;
+        }
+        if (p)
+            outputs[side]->append(*p);
+        p = pieces[i];
+    }
+    for (int side = 0; side < 2; ++side)
+        if (pending[side])
+            outputs[side]->append(*pending[side]);
+    return out;
+}
+
+QString proposedSplitTarget(const QString &sourceName, int splitNumber)
+{
+    const QString proposal = RemoveSpaces(sourceName) + QString::number(splitNumber);
+    return proposal.left(5);
+}
+
+TransferOutcome transferSplitPieces(const QString &stolyPath, const QString &sourceName,
+                                    const QString &targetName, const QList<ItemRecord> &pieces,
+                                    const QSet<int> &marked)
+{
+    if (!TableSession::isUsableTableName(targetName))
+        return TransferOutcome::InvalidTarget;
+    const SplitFiles f = splitFiles(stolyPath, sourceName, targetName);
+    if (QFileInfo::exists(f.target))
+        return TransferOutcome::TargetTaken;
+
+    const SplitOutputs outputs = mergeSplitPieces(pieces, marked);
+    // The note names the target for a recovery after a crash.
+    // Held while the transfer runs, so that no recovery touches it.
+    SharedFile noteHeld(f.note);
+    if (!writeFileDurably(f.note, toCp1250(paddedTableName(targetName)))
+        || noteHeld.open(FileAccess::Read, FileSharing::Exclusive) != OpenOutcome::Opened)
+        return TransferOutcome::Failed;
+    if (renameSharedFile(f.source, f.backup) != OpenOutcome::Opened) {
+        noteHeld.close();
+        QFile::remove(f.note);
+        return TransferOutcome::Failed;
+    }
+    syncDirectoryOf(f.backup);
+
+    const bool written = writeFileDurably(f.targetNew, bytesOf(outputs.target))
+                         && (outputs.source.isEmpty()
+                             || writeFileDurably(f.sourceNew, bytesOf(outputs.source)))
+                         && renameNoReplace(f.targetNew, f.target)
+                         && (outputs.source.isEmpty() || renameNoReplace(f.sourceNew, f.source));
+    if (!written) {
+        if (QFileInfo::exists(f.target) && !QFileInfo::exists(f.targetNew))
+            QFile::remove(f.target); // published by this transfer
+        restoreSource(f);
+        return TransferOutcome::Failed;
+    }
+    QFile::remove(f.backup);
+    syncDirectoryOf(f.backup);
+    // The note stays held until the backup is gone, so that no recovery
+    // undoes a finished transfer.
+    noteHeld.close();
+    QFile::remove(f.note);
+    return TransferOutcome::Transferred;
+}
+
+QStringList recoverInterruptedSplits(const QString &stolyPath)
+{
+    QStringList restored;
+    const QStringList backups = filesMatching(stolyPath, backupExt);
+    for (const QString &backup : backups) {
+        const QString name = QFileInfo(backup).fileName().chopped(backupExt.size());
+        SharedFile note(tableFilePath(stolyPath, name, targetNoteExt));
+        const OpenOutcome noted = note.open(FileAccess::Read, FileSharing::Exclusive);
+        if (noted == OpenOutcome::SharingViolation)
+            continue; // a register is transferring right now
+        const QString target = noted == OpenOutcome::Opened ? fromCp1250(note.device().readAll())
+                                                            : QString();
+        note.close();
+        const SplitFiles f = splitFiles(stolyPath, name, target);
+        if (!TrimTrailingSpaces(target).isEmpty())
+            QFile::remove(f.target);
+        restoreSource(f);
+        restored.append(TrimTrailingSpaces(name));
+    }
+    return restored;
+}
+
+} // namespace Talirex

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace Talirex {
+
+// Replaces accented letters of the Windows-1250 code page by their plain
+// letters ("Čaj" -> "Caj") for printers that cannot print them. Characters
+// outside the table ("ß", "§") stay as they are.
+QString StripDiacritics(const QString &text);
+
+} // namespace Talirex

@@ -1,0 +1,173 @@
+#include "core/text/numbertext.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace Talirex {
+
+namespace {
+
+constexpr QChar decimalSeparator = u',';
+
+// The decimal digits of |value| rounded half away from zero to `count`
+// significant digits, and the position of the decimal point relative to
+// the first digit (123.4 -> "1234", point 3).
+struct Decimal {
+    QByteArray digits;
+    int point = 0;
+};
+
+Decimal exactDigits(long double value)
+{
+    // 40 significant digits lie well beyond the precision of any value
+    // the suite stores, so exact ties survive the first rounding intact.
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer, "%.39Le", std::fabs(value));
+    const QByteArray text(buffer);
+    const int e = text.indexOf('e');
+    Decimal d;
+    d.digits = text.left(e).replace(".", "");
+    d.point = text.mid(e + 1).toInt() + 1;
+    return d;
+}
+
+Decimal roundToDigits(Decimal d, int count)
+{
+    if (count < 0) {
+        d.digits = "0";
+        d.point = 1;
+        return d;
+    }
+    if (count >= d.digits.size())
+        return d;
+    const bool up = d.digits[count] >= '5';
+    d.digits.truncate(count);
+    if (up) {
+        int i = count - 1;
+        while (i >= 0 && d.digits[i] == '9')
+            d.digits[i--] = '0';
+        if (i >= 0) {
+            d.digits[i] = char(d.digits[i] + 1);
+        } else {
+            // 999 -> 1000: one more integer digit, same number of digits
+            d.digits.prepend('1');
+            if (count > 0)
+                d.digits.chop(1);
+            ++d.point;
+        }
+    }
+    if (d.digits.isEmpty()) {
+        d.digits = "0";
+        d.point = 1;
+    }
+    return d;
+}
+
+bool isZero(const QByteArray &digits)
+{
+    for (char c : digits)
+        if (c != '0')
+            return false;
+    return true;
+}
+
+QString nonFiniteText(long double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+QString generalText(long double value, int significant)
+{
+    Decimal d = roundToDigits(exactDigits(value), significant);
+    while (d.digits.size() > 1 && d.digits.endsWith('0'))
+        d.digits.chop(1);
+    if (isZero(d.digits))
+        return QStringLiteral("0");
+
+    QString text = value < 0 ? QStringLiteral("-") : QString();
+    const QString digits = QString::fromLatin1(d.digits);
+    if (d.point > significant || d.point < -3) {
+        text += digits.left(1);
+        if (digits.size() > 1)
+            text += decimalSeparator + digits.mid(1);
+        return text + u'E' + QString::number(d.point - 1);
+    }
+    if (d.point <= 0)
+        return text + u'0' + decimalSeparator + QString(-d.point, u'0') + digits;
+    if (digits.size() <= d.point)
+        return text + digits + QString(d.point - digits.size(), u'0');
+    return text + digits.left(d.point) + decimalSeparator + digits.mid(d.point);
+}
+
+} // namespace
+
+QString GeneralNumberText(long double value, int significantDigits)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    return generalText(value, qBound(1, significantDigits, 18));
+}
+
+QString FixedNumberText(long double value, int decimals, int maxIntegerDigits)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    decimals = qBound(0, decimals, 18);
+    const Decimal exact = exactDigits(value);
+    const Decimal d = roundToDigits(exact, exact.point + decimals);
+    if (d.point > maxIntegerDigits)
+        return generalText(value, maxIntegerDigits);
+
+    QString digits = QString::fromLatin1(d.digits);
+    // Pad so that there is at least one integer digit and all decimals.
+    int point = d.point;
+    if (point <= 0) {
+        digits.prepend(QString(1 - point, u'0'));
+        point = 1;
+    }
+    if (digits.size() < point + decimals)
+        digits.append(QString(point + decimals - digits.size(), u'0'));
+
+    QString text = digits.left(point);
+    if (decimals > 0)
+        text += decimalSeparator + digits.mid(point, decimals);
+    if (value < 0 && !isZero(d.digits))
+        text.prepend(u'-');
+    return text;
+}
+
+QString MoneyText(long double value)
+{
+    return FixedNumberText(value, 2, 8);
+}
+
+std::optional<double> parseDecimal(const QString &text)
+{
+    QString normal = text.trimmed();
+    normal.replace(decimalSeparator, u'.');
+    if (normal.isEmpty() || normal.contains(u' '))
+        return std::nullopt;
+    bool ok = false;
+    const double value = normal.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double parseDecimalOr(const QString &text, double fallback)
+{
+    return parseDecimal(text).value_or(fallback);
+}
+
+std::optional<int> parseInteger(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace Talirex

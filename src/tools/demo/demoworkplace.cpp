@@ -1,0 +1,182 @@
+#include "tools/demo/demoworkplace.h"
+
+#include "core/text/cp1250.h"
+#include "tools/demo/demomenu.h"
+#include "tools/demo/demotemplates.h"
+#include "core/files/durablefile.h"
+#include "core/records/selectionfile.h"
+#include "core/records/stafffile.h"
+#include "core/settings/workplacesettings.h"
+#include "core/settings/workplacesetup.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace Talirex {
+
+namespace {
+
+QString firstLineAfter(const QString &output, const QString &marker)
+{
+    const qsizetype at = output.indexOf(marker);
+    return at < 0 ? QString() : output.mid(at + marker.size()).section(u'\n', 0, 0).trimmed();
+}
+
+QString runLpstat(const QStringList &arguments)
+{
+    if (QStandardPaths::findExecutable(u"lpstat"_qs).isEmpty())
+        return {};
+    QProcess lpstat;
+    lpstat.start(u"lpstat"_qs, arguments);
+    if (!lpstat.waitForFinished(3000))
+        lpstat.kill();
+    return QString::fromLocal8Bit(lpstat.readAllStandardOutput());
+}
+
+class Maker
+{
+public:
+    Maker(SettingsStore &store, const StartupSettings &startup, DemoWorkplace &result)
+        : m_store(store), m_startup(startup), m_result(result)
+    {
+    }
+
+    // Writes a data file of the "Normy" folder unless it is there already.
+    void normyFile(const QString &name, const std::function<bool(const QString &path)> &write)
+    {
+        const QString path = m_startup.filePath(DirectoryRole::Normy, name);
+        if (QFileInfo::exists(path))
+            return;
+        if (write(path))
+            m_result.made.append(u"file:     "_qs + path);
+        else
+            fail(u"Nelze zapsat soubor "_qs + path);
+    }
+
+    void setting(const QString &name, const QString &value)
+    {
+        if (!m_store.ReadSetting(name).isEmpty())
+            return;
+        if (m_store.WriteSetting(name, value))
+            m_result.made.append(u"setting:  "_qs + name + u" = " + value);
+        else
+            fail(u"Nelze zapsat nastavení "_qs + name);
+    }
+
+    void fail(const QString &error)
+    {
+        if (m_result.error.isEmpty())
+            m_result.error = error;
+    }
+
+    SettingsStore &m_store;
+    const StartupSettings &m_startup;
+    DemoWorkplace &m_result;
+};
+
+QByteArray normFileBytes(const QList<DishNorm> &norms)
+{
+    QByteArray bytes;
+    for (const DishNorm &norm : norms)
+        bytes += dishNormBytes(norm);
+    return bytes;
+}
+
+QByteArray normFileBytes(const QList<MaterialNorm> &norms)
+{
+    QByteArray bytes;
+    for (const MaterialNorm &norm : norms)
+        bytes += materialNormBytes(norm);
+    return bytes;
+}
+
+void makeSettings(Maker &maker, SettingsStore &store)
+{
+    maker.setting(u"CompName"_qs, u"Hospoda U Talíře"_qs);
+    maker.setting(u"UseDPH"_qs, u"1"_qs);
+    maker.setting(u"DPHA"_qs, u"12"_qs);
+    maker.setting(u"DPHB"_qs, u"21"_qs);
+    maker.setting(u"DPHC"_qs, u"99"_qs);
+    if (!store.valueExists({}, u"chksm"_qs) && store.writeInteger({}, u"chksm"_qs, 1))
+        maker.m_result.made.append(u"setting:  chksm = 1"_qs);
+
+    const QString queue = defaultPrinterQueue();
+    for (int slot = 1; slot <= 5; ++slot) {
+        if (!store.sectionExists(printerSlotSubkey(slot))) {
+            PrinterSlotValues values;
+            values.device = toCp1250(queue);
+            values.diacritic = true;
+            values.used = true;
+            if (writePrinterSlotValues(store, slot, values))
+                maker.m_result.made.append(u"printer:  slot %1 -> %2"_qs.arg(slot).arg(
+                    queue.isEmpty() ? u"PDF files (no printer on this machine)"_qs : queue));
+        }
+        if (!store.valueExists(templateSubkey(slot), u"Header"_qs)
+            && SaveDocumentTemplate(store, slot, demoTemplate(slot)))
+            maker.m_result.made.append(u"template: "_qs + templateSubkey(slot));
+    }
+}
+
+void makeMenu(Maker &maker)
+{
+    maker.normyFile(u"jidla.nrm"_qs, [](const QString &path) { return SaveDishes(path, demoDishes()).ok(); });
+    maker.normyFile(u"suroviny.nrm"_qs,
+                    [](const QString &path) { return SaveMaterials(path, demoMaterials()).ok(); });
+    maker.normyFile(u"njidla.nrm"_qs, [](const QString &path) {
+        return writeFileDurably(path, normFileBytes(demoDishNorms()));
+    });
+    maker.normyFile(u"nsurov.nrm"_qs, [](const QString &path) {
+        return writeFileDurably(path, normFileBytes(demoMaterialNorms()));
+    });
+    for (const DemoSelection &selection : demoSelections())
+        maker.normyFile(selection.name + u".szn", [&](const QString &path) {
+            return SaveSelection(path, selection.codes).ok();
+        });
+    maker.normyFile(u"personal.nrm"_qs, [](const QString &path) {
+        StaffList staff;
+        for (const DemoEmployee &e : demoStaff())
+            staff.put({e.name, u"0000000000"_qs, e.code, e.password, e.rights});
+        return SaveStaff(staff, path);
+    });
+}
+
+} // namespace
+
+QList<DemoEmployee> demoStaff()
+{
+    return {
+        {u'M', u"Marie Nováková"_qs, u"vedouci"_qs, 0xFF},           // manager: every right
+        {u'V', u"Jan Dvořák"_qs, u"vrchni"_qs, quint16(Right::T | Right::V)}, // head waiter
+        {u'A', u"Anna Svobodová"_qs, u"anna"_qs, 0},                 // waiter
+        {u'P', u"Petr Černý"_qs, u"petr"_qs, 0},                     // waiter
+        {u'U', u"Eva Procházková"_qs, u"ucetni"_qs, Right::U},       // accountant
+    };
+}
+
+QString defaultPrinterQueue()
+{
+    const QString fallback = firstLineAfter(runLpstat({u"-d"_qs}), u"system default destination:"_qs);
+    if (!fallback.isEmpty())
+        return fallback;
+    return runLpstat({u"-e"_qs}).section(u'\n', 0, 0).trimmed();
+}
+
+DemoWorkplace createDemoWorkplace(SettingsStore &store, const QString &folder)
+{
+    DemoWorkplace result;
+    const WorkplaceSetup setup = prepareWorkplace(store, folder);
+    if (!setup.settingsWritten) {
+        result.error = u"Nelze zapsat nastavení do "_qs + store.filePath();
+        return result;
+    }
+    for (const QString &created : setup.createdFolders)
+        result.made.append(u"folder:   "_qs + created);
+    const StartupSettings startup = LoadStartupSettings(store);
+    Maker maker(store, startup, result);
+    makeSettings(maker, store);
+    makeMenu(maker);
+    return result;
+}
+
+} // namespace Talirex

@@ -1,0 +1,95 @@
+#include "core/inspect/datafilecheck.h"
+#include "core/inspect/recordjson.h"
+
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+using namespace Talirex;
+
+Q_DECLARE_METATYPE(std::optional<DataFileKind>)
+
+class TestRecordJson : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void floats_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("0.15") << 0.15f << QByteArray("0.15");
+        QTest::newRow("whole") << 45.0f << QByteArray("45");
+        QTest::newRow("negative") << -3.5f << QByteArray("-3.5");
+        QTest::newRow("zero") << 0.0f << QByteArray("0");
+        QTest::newRow("largest") << std::numeric_limits<float>::max() << QByteArray("3.4028235e+38");
+        QTest::newRow("tiny") << 1e-7f << QByteArray("1e-07");
+        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << QByteArray("null");
+        QTest::newRow("infinite") << -std::numeric_limits<float>::infinity() << QByteArray("null");
+    }
+    void floats()
+    {
+        QFETCH(float, value);
+        QFETCH(QByteArray, json);
+        QCOMPARE(jsonFloat(value), json);
+        if (std::isfinite(value))
+            QCOMPARE(std::strtof(json.constData(), nullptr), value);
+    }
+
+    void everyFloatTextReadsBack()
+    {
+        for (quint32 bits = 0x3C000000; bits < 0x3C000000 + 200000; bits += 7) {
+            float value;
+            std::memcpy(&value, &bits, 4);
+            QCOMPARE(std::strtof(jsonFloat(value).constData(), nullptr), value);
+        }
+    }
+
+    void strings()
+    {
+        QCOMPARE(jsonString(u"Řízek \"XXL\" \\ 1/2"_qs), QByteArray("\"Řízek \\\"XXL\\\" \\\\ 1/2\""));
+        QCOMPARE(jsonString(u"a"_qs + QChar(0) + QChar(1) + u"\r\n\t"_qs + QChar(0x1f)),
+                 QByteArray("\"a\\u0000\\u0001\\r\\n\\t\\u001f\""));
+    }
+
+    void dateTimes()
+    {
+        QCOMPARE(jsonDateTime(46368.771 + 0.3 / 86400), QByteArray("\"2026-12-12T18:30:14\""));
+        QCOMPARE(jsonDateTime(0), QByteArray("\"1899-12-30T00:00:00\""));
+        QCOMPARE(jsonTimeOfDay(14.0 / 24), QByteArray("\"14:00:00\""));
+        QCOMPARE(jsonDateTime(std::numeric_limits<double>::quiet_NaN()), QByteArray("null"));
+        QCOMPARE(jsonDateTime(1e300), QByteArray("null"));
+    }
+
+    void kindOfName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<DataFileKind>>("kind");
+        QTest::newRow("menu") << u"/d/Normy/jidla.nrm"_qs << std::optional(DataFileKind::Dishes);
+        QTest::newRow("menu backup") << u"JIDLA.BKP"_qs << std::optional(DataFileKind::Dishes);
+        QTest::newRow("materials") << u"suroviny.nrm"_qs << std::optional(DataFileKind::Materials);
+        QTest::newRow("dish norms") << u"njidla.nrm"_qs << std::optional(DataFileKind::DishNorms);
+        QTest::newRow("material norms") << u"nsurov.nrm"_qs << std::optional(DataFileKind::MaterialNorms);
+        QTest::newRow("selection") << u"obědy.szn"_qs << std::optional(DataFileKind::Selection);
+        QTest::newRow("staff") << u"personal.nrm"_qs << std::optional(DataFileKind::Staff);
+        QTest::newRow("discounts") << u"slevy.nrm"_qs << std::optional(DataFileKind::Discounts);
+        QTest::newRow("open table") << u"12   .stl"_qs << std::optional(DataFileKind::Items);
+        QTest::newRow("unpaid") << u"12   .stc"_qs << std::optional(DataFileKind::Accounts);
+        QTest::newRow("journal") << u"zavreno.out"_qs << std::optional(DataFileKind::Accounts);
+        QTest::newRow("journal backup") << u"zavreno.bkp"_qs << std::optional(DataFileKind::Accounts);
+        QTest::newRow("closing") << u"12.12.2026(1).out"_qs << std::optional(DataFileKind::Accounts);
+        QTest::newRow("other backup") << u"temp.bkp"_qs << std::optional<DataFileKind>();
+        QTest::newRow("norm copy") << u"temp.tmp"_qs << std::optional<DataFileKind>();
+        QTest::newRow("folder named like a file") << u"/d/jidla.nrm/x"_qs << std::optional<DataFileKind>();
+    }
+    void kindOfName()
+    {
+        QFETCH(QString, name);
+        QFETCH(std::optional<DataFileKind>, kind);
+        QCOMPARE(dataFileKindOfName(name), kind);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordJson)
+#include "test_recordjson.moc"
+

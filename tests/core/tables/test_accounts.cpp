@@ -1,0 +1,236 @@
+#include "../testitems.h"
+#include "core/tables/accountclosing.h"
+#include "core/tables/accountpayment.h"
+#include "core/text/datetimeformat.h"
+#include "core/files/fileroutines.h"
+#include "core/files/sharedfile.h"
+#include "core/tables/tablefiles.h"
+#include "core/settings/workplacesettings.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <string>
+
+using namespace Talirex;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+AccountRecordsRead journalOf(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return readAccountRecords(f);
+}
+
+int takeNumbersInChild(const QString &settings, int count)
+{
+    SettingsStore store(settings);
+    for (int i = 0; i < count; ++i) {
+        const std::optional<qint32> n = takeReceiptNumber(store);
+        if (!n)
+            return 2;
+        std::printf("%d\n", *n);
+    }
+    return 0;
+}
+
+const auto giveUp = [] { return false; };
+
+} // namespace
+
+class TestAccounts : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString stoly() const { return m_dir.path() + u"/"; }
+    JournalPaths journal() const { return {stoly() + u"zavreno.out", stoly() + u"zavreno.bkp"}; }
+
+    QString closeTable(const QString &name, const QList<ItemRecord> &items, qint32 number)
+    {
+        TableSession session(stoly());
+        if (!session.LoadTableFile(name))
+            return {};
+        for (const ItemRecord &r : items)
+            session.appendItem(r);
+        const ClosedAccount closed = closeTableAccount(session, stoly(), number, QDateTime::currentDateTime());
+        return closed.outcome == CloseOutcome::Closed ? closed.closedFilePath : QString();
+    }
+
+private Q_SLOTS:
+    void closingFreezesTheLines()
+    {
+        const QString stc = closeTable(u"12"_qs, {item(7, 52, 2), item(301, 189, 1)}, 41);
+        QCOMPARE(stc, stoly() + u"12   .stc");
+        QVERIFY(!QFile::exists(stoly() + u"12   .stl"));
+        const QByteArray bytes = fileBytes(stc);
+        QCOMPARE(bytes.size(), 36 + 2 * 32);
+        const AccountHeader header = AccountHeader::fromBytes(bytes.constData());
+        QCOMPARE(header.tableName, u"12   "_qs);
+        QCOMPARE(header.receiptNumber, 41);
+        QCOMPARE(header.lineCount, quint16(3));
+        QVERIFY(header.isNumbered());
+        QCOMPARE(AccountTotal(stc, true), 2 * 52.0 + 189);
+        QVERIFY(QDir(stoly()).entryList({u"*.new"_qs}).isEmpty());
+    }
+
+    void emptyTableClosesToHeaderOnly()
+    {
+        const QString stc = closeTable(u"E"_qs, {}, 1);
+        QCOMPARE(fileBytes(stc).size(), 36);
+        QCOMPARE(AccountHeader::fromBytes(fileBytes(stc).constData()).lineCount, quint16(1));
+    }
+
+    void closingNeverOverwritesAnUnpaidAccount()
+    {
+        QVERIFY(!closeTable(u"U"_qs, {item(7, 52, 1)}, 5).isEmpty());
+        TableSession session(stoly());
+        QVERIFY(session.LoadTableFile(u"U"_qs)); // e.g. created by a split
+        session.appendItem(item(7, 52, 3));
+        const ClosedAccount second = closeTableAccount(session, stoly(), 6, QDateTime::currentDateTime());
+        QCOMPARE(second.outcome, CloseOutcome::AccountExists);
+        QCOMPARE(AccountHeader::fromBytes(fileBytes(stoly() + u"U    .stc").constData()).receiptNumber, 5);
+        QCOMPARE(fileBytes(stoly() + u"U    .stl").size(), 32);
+    }
+
+    void staleOpenTableAfterACrash()
+    {
+        // The crash struck after the account got its name, before the open
+        // table was deleted.
+        const QString stc = closeTable(u"S"_qs, {item(7, 52, 2)}, 9);
+        const QDateTime closedAt = dateTimeFromDouble(AccountHeader::fromBytes(fileBytes(stc).constData()).closedAt);
+        const auto writeOpenTable = [&](const ItemRecord &line, const QDateTime &lastWritten) {
+            QFile open(stoly() + u"S    .stl");
+            QVERIFY(open.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            open.write(line.toBytes());
+            open.close();
+            QVERIFY(SetFileDateTime(open.fileName(), lastWritten));
+        };
+        writeOpenTable(item(7, 52, 2), closedAt.addSecs(-60));
+        QVERIFY(removeStaleOpenTable(stoly(), u"S"_qs));
+        QVERIFY(!QFile::exists(stoly() + u"S    .stl"));
+
+        // The same lines written after the closing come from a split, and
+        // different lines are real orders: both stay.
+        writeOpenTable(item(7, 52, 2), closedAt.addSecs(60));
+        QVERIFY(!removeStaleOpenTable(stoly(), u"S"_qs));
+        writeOpenTable(item(7, 52, 1), closedAt.addSecs(-60));
+        QVERIFY(!removeStaleOpenTable(stoly(), u"S"_qs));
+        QVERIFY(QFile::exists(stoly() + u"S    .stl"));
+    }
+
+    void paymentAppendsOnceAndKeepsBackup()
+    {
+        const QString first = closeTable(u"1"_qs, {item(7, 52, 2)}, 100);
+        const QString second = closeTable(u"2"_qs, {item(301, 189, 1)}, 101);
+        QCOMPARE(payClosedAccount(first, journal(), giveUp), PaymentOutcome::Paid);
+        QVERIFY(!QFile::exists(first));
+        const QByteArray afterFirst = fileBytes(journal().journal);
+
+        const QByteArray secondBytes = fileBytes(second);
+        QCOMPARE(payClosedAccount(second, journal(), giveUp), PaymentOutcome::Paid);
+        QCOMPARE(fileBytes(journal().backup), afterFirst); // the journal without that account
+        QCOMPARE(fileBytes(journal().journal), afterFirst + secondBytes);
+
+        // A crash after the append left the closed account behind.
+        QFile again(second);
+        QVERIFY(again.open(QIODevice::WriteOnly));
+        again.write(secondBytes);
+        again.close();
+        QCOMPARE(payClosedAccount(second, journal(), giveUp), PaymentOutcome::AlreadyInJournal);
+        QVERIFY(!QFile::exists(second));
+        QCOMPARE(journalOf(journal().journal).accounts.size(), 2);
+    }
+
+    void tornAppendIsReplaced()
+    {
+        QTemporaryDir dir;
+        const JournalPaths paths{dir.path() + u"/zavreno.out", dir.path() + u"/zavreno.bkp"};
+        const QString stc = closeTable(u"T"_qs, {item(7, 52, 2), item(8, 10, 1)}, 7);
+        const QByteArray account = fileBytes(stc);
+        AccountRecord earlier;
+        earlier.header.tableName = u"X"_qs;
+        earlier.items = {item(1, 1, 1)};
+        QFile j(paths.journal);
+        QVERIFY(j.open(QIODevice::WriteOnly));
+        j.write(earlier.toBytes() + account.left(50)); // power cut mid-append
+        j.close();
+
+        QCOMPARE(payClosedAccount(stc, paths, giveUp), PaymentOutcome::Paid);
+        const AccountRecordsRead read = journalOf(paths.journal);
+        QCOMPARE(read.damagedAt, -1);
+        QCOMPARE(read.accounts.size(), 2);
+        QCOMPARE(read.accounts[1].header.receiptNumber, 7);
+    }
+
+    void paymentWaitsForTheJournal()
+    {
+        const QString stc = closeTable(u"W"_qs, {item(7, 52, 1)}, 3);
+        SharedFile reader(journal().journal);
+        QCOMPARE(reader.open(FileAccess::Read, FileSharing::OthersMayOnlyRead, FileCreation::OpenOrCreate),
+                 OpenOutcome::Opened);
+        QCOMPARE(payClosedAccount(stc, journal(), giveUp), PaymentOutcome::Cancelled);
+        QVERIFY(QFile::exists(stc));
+
+        int tries = 0;
+        QCOMPARE(payClosedAccount(stc, journal(), [&] {
+                     if (++tries == 2)
+                         reader.close();
+                     return true;
+                 }),
+                 PaymentOutcome::Paid);
+
+        const QString held = closeTable(u"H"_qs, {item(7, 52, 1)}, 4);
+        SharedFile printing(held);
+        QCOMPARE(printing.open(FileAccess::Read, FileSharing::Exclusive), OpenOutcome::Opened);
+        QCOMPARE(payClosedAccount(held, journal(), giveUp), PaymentOutcome::AccountUnreadable);
+        QVERIFY(QFile::exists(held));
+    }
+
+    void receiptNumbersAreNeverHandedOutTwice()
+    {
+        const QString settings = m_dir.filePath(u"counter.ini"_qs);
+        {
+            SettingsStore store(settings);
+            QCOMPARE(takeReceiptNumber(store), std::optional<qint32>(1)); // missing reads as 1
+            QCOMPARE(readReceiptCounter(store), 2);
+        }
+        const int each = 40;
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {u"--take"_qs, settings, QString::number(each)});
+        QVERIFY(child.waitForStarted());
+        QSet<qint32> numbers;
+        SettingsStore store(settings);
+        for (int i = 0; i < each; ++i)
+            numbers.insert(*takeReceiptNumber(store));
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+        for (const QByteArray &line : lines)
+            if (!line.isEmpty())
+                numbers.insert(line.toInt());
+        QCOMPARE(numbers.size(), 2 * each);
+        QCOMPARE(readReceiptCounter(store), 2 + 2 * each);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--take")
+        return takeNumbersInChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    QCoreApplication app(argc, argv);
+    TestAccounts test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_accounts.moc"
+

@@ -1,0 +1,144 @@
+#include "core/tables/tablesplit.h"
+#include "core/tables/tablefiles.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Talirex;
+
+namespace {
+
+ItemRecord line(quint16 code, qint32 count, double at = 46368.5, float price = 10)
+{
+    ItemRecord r;
+    r.code = code;
+    r.price = price;
+    r.count = count;
+    r.writtenAt = at;
+    return r;
+}
+
+// "7x2" for code 7 count 2.
+QStringList texts(const QList<ItemRecord> &records)
+{
+    QStringList out;
+    for (const ItemRecord &r : records)
+        out << QStringLiteral("%1x%2").arg(r.code).arg(r.count);
+    return out;
+}
+
+void writeTable(const QString &path, const QList<ItemRecord> &records)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const ItemRecord &r : records)
+        f.write(r.toBytes());
+}
+
+QList<ItemRecord> readTable(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return readItemRecords(f).items;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<ItemRecord>)
+
+class TestTableSplit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void merge_data()
+    {
+        QTest::addColumn<QList<ItemRecord>>("lines");
+        QTest::addColumn<QList<int>>("marked");
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QStringList>("target");
+        const QList<ItemRecord> three{line(7, 3)};
+        QTest::newRow("second of three") << three << QList<int>{2} << QStringList{u"7x2"_qs} << QStringList{u"7x1"_qs};
+        QTest::newRow("none marked") << three << QList<int>{} << QStringList{u"7x3"_qs} << QStringList{};
+        QTest::newRow("all marked") << three << QList<int>{1, 2, 3} << QStringList{} << QStringList{u"7x3"_qs};
+        QTest::newRow("same dish, two times") << QList<ItemRecord>{line(7, 1, 1.0), line(7, 1, 2.0)}
+                                              << QList<int>{1, 2} << QStringList{} << QStringList{u"7x1"_qs, u"7x1"_qs};
+        QTest::newRow("same dish, two prices") << QList<ItemRecord>{line(7, 1, 1.0, 10), line(7, 1, 1.0, 12)}
+                                               << QList<int>{} << QStringList{u"7x1"_qs, u"7x1"_qs} << QStringList{};
+        QTest::newRow("interleaved") << QList<ItemRecord>{line(7, 2), line(9, 2)} << QList<int>{1, 3}
+                                     << QStringList{u"7x1"_qs, u"9x1"_qs} << QStringList{u"7x1"_qs, u"9x1"_qs};
+    }
+    void merge()
+    {
+        QFETCH(QList<ItemRecord>, lines);
+        QFETCH(QList<int>, marked);
+        QFETCH(QStringList, source);
+        QFETCH(QStringList, target);
+        const QList<ItemRecord> pieces = ExpandTable(lines);
+        const SplitOutputs out = mergeSplitPieces(pieces, QSet<int>(marked.begin(), marked.end()));
+        QCOMPARE(texts(out.source), source);
+        QCOMPARE(texts(out.target), target);
+    }
+
+    void proposals()
+    {
+        QCOMPARE(proposedSplitTarget(u"12   "_qs, 1), u"121"_qs);
+        QCOMPARE(proposedSplitTarget(u"12   "_qs, 3), u"123"_qs);
+        QCOMPARE(proposedSplitTarget(u"1234 "_qs, 12), u"12341"_qs);
+    }
+
+    void transfer()
+    {
+        QTemporaryDir dir;
+        const QString stoly = dir.path() + u"/";
+        const QString source = stoly + u"12   .stl";
+        writeTable(source, {line(7, 3), line(9, 1)});
+        const QList<ItemRecord> pieces = ExpandTable(readTable(source));
+        QCOMPARE(pieces.size(), 4);
+
+        writeTable(stoly + u"5    .stl", {});
+        QCOMPARE(transferSplitPieces(stoly, u"12"_qs, u"5"_qs, pieces, {2}), TransferOutcome::TargetTaken);
+        QCOMPARE(transferSplitPieces(stoly, u"12"_qs, u"12"_qs, pieces, {2}), TransferOutcome::TargetTaken);
+        QCOMPARE(transferSplitPieces(stoly, u"12"_qs, u"     "_qs, pieces, {2}), TransferOutcome::InvalidTarget);
+
+        QCOMPARE(transferSplitPieces(stoly, u"12"_qs, u"121"_qs, pieces, {2, 4}), TransferOutcome::Transferred);
+        QCOMPARE(texts(readTable(source)), QStringList({u"7x2"_qs}));
+        const QList<ItemRecord> moved = readTable(stoly + u"121  .stl");
+        QCOMPARE(texts(moved), QStringList({u"7x1"_qs, u"9x1"_qs}));
+        QCOMPARE(moved[0].writtenAt, 46368.5); // the time and price of the line it came from
+        QCOMPARE(moved[0].price, 10.0f);
+        QCOMPARE(QDir(stoly).entryList({u"*.stt"_qs, u"*.sts"_qs, u"*.new"_qs}), QStringList());
+
+        // Everything left moves: the source loses its file.
+        QCOMPARE(transferSplitPieces(stoly, u"12"_qs, u"122"_qs, ExpandTable(readTable(source)), {1, 2}),
+                 TransferOutcome::Transferred);
+        QVERIFY(!QFile::exists(source));
+        QCOMPARE(texts(readTable(stoly + u"122  .stl")), QStringList({u"7x2"_qs}));
+    }
+
+    void crashMidTransferIsRolledBack()
+    {
+        QTemporaryDir dir;
+        const QString stoly = dir.path() + u"/";
+        // The state a power cut leaves: source moved aside, target published,
+        // new source not yet written.
+        writeTable(stoly + u"12   .stt", {line(7, 3)});
+        writeTable(stoly + u"121  .stl", {line(7, 1)});
+        QFile note(stoly + u"12   .sts");
+        QVERIFY(note.open(QIODevice::WriteOnly));
+        note.write("121  ");
+        note.close();
+        writeTable(stoly + u"12   .stl.new", {line(7, 2)});
+
+        QCOMPARE(recoverInterruptedSplits(stoly), QStringList({u"12"_qs}));
+        QCOMPARE(texts(readTable(stoly + u"12   .stl")), QStringList({u"7x3"_qs}));
+        QVERIFY(!QFile::exists(stoly + u"121  .stl"));
+        QCOMPARE(QDir(stoly).entryList(QDir::Files), QStringList({u"12   .stl"_qs}));
+        QVERIFY(recoverInterruptedSplits(stoly).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableSplit)
+#include "test_tablesplit.moc"
+
