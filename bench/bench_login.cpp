@@ -17,26 +17,28 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 
 namespace {
 
 void staffLogin(benchmark::State &state)
 {
     QTemporaryDir dir;
-    SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
-    QDir(dir.path()).mkpath(QStringLiteral("Normy"));
+    SettingsStore store(dir.filePath(u"settings.ini"_s));
+    QDir(dir.path()).mkpath(u"Normy"_s);
     NameValueList directories;
-    directories.append(DirectoryRole::Normy, dir.filePath(QStringLiteral("Normy/")));
-    store.WriteSettingsSection(QStringLiteral("Directories"), directories);
+    directories.append(DirectoryRole::Normy, dir.filePath(u"Normy/"_s));
+    store.writeSettingsSection(u"Directories"_s, directories);
     StaffList staff;
     for (char16_t code = u'A'; code <= u'Z'; ++code)
-        staff.put({QStringLiteral("Zaměstnanec ") + QChar(code), QStringLiteral("0000000000"), QChar(code),
-                   QStringLiteral("heslo"), 12});
-    SaveStaff(staff, dir.filePath(QStringLiteral("Normy/personal.nrm")));
-    setBuiltInUser(store, QStringLiteral("SPRAVA"), QStringLiteral("tajne heslo"));
+        staff.put({u"Zaměstnanec "_s + QChar(code), u"0000000000"_s, QChar(code),
+                   u"heslo"_s, 12});
+    saveStaff(staff, dir.filePath(u"Normy/personal.nrm"_s));
+    setBuiltInUser(store, u"SPRAVA"_s, u"tajne heslo"_s);
 
     for (auto _ : state) {
-        const AccessResult result = VerifyAccess(QStringLiteral("Q"), QStringLiteral("heslo"), 0, store);
+        const AccessResult result = verifyAccess(u"Q"_s, u"heslo"_s, 0, store);
         benchmark::DoNotOptimize(result.granted);
     }
 }
@@ -52,7 +54,7 @@ void clientStartUpLink(benchmark::State &state)
     QMetaObject::invokeMethod(
         server,
         [&] {
-            server->setItem(ShellLink::SystemItem, systemItemData(22, 1024, 727, QStringLiteral("Jana"), 12));
+            server->setItem(ShellLink::SystemItem, systemItemData(22, 1024, 727, u"Jana"_s, 12));
             server->listen(dir.path());
         },
         Qt::BlockingQueuedConnection);

@@ -7,15 +7,17 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 
 // A receipt of `lines` items filled and drawn on the recording surface:
 // one markup call for the header, one per line, one for the footer.
 static void BM_PrintReceipt(benchmark::State &state)
 {
     const DocumentTemplate receipt{
-        u"<FONT COURIER><SIZE 10><B><%PRACOVISTE></B><P>Účet č. <%CISLO>   Stůl: <%STUL><P>"_qs,
-        u"<FT-16_<%JIDLO>><FN<%JIDLO.POCET>_-4_0>x<FN<%JIDLO.CELKEM>_-9_2><P>"_qs,
-        u"<B>Celkem:<FIX><TAB18><FN<%CELKEM>_-9_2></FIX> Kč</B><P>Děkujeme za návštěvu!<P>"_qs,
+        u"<FONT COURIER><SIZE 10><B><%PRACOVISTE></B><P>Účet č. <%CISLO>   Stůl: <%STUL><P>"_s,
+        u"<FT-16_<%JIDLO>><FN<%JIDLO.POCET>_-4_0>x<FN<%JIDLO.CELKEM>_-9_2><P>"_s,
+        u"<B>Celkem:<FIX><TAB18><FN<%CELKEM>_-9_2></FIX> Kč</B><P>Děkujeme za návštěvu!<P>"_s,
         {}};
     DocumentContent content;
     content.lineCount = state.range(0);
@@ -24,11 +26,11 @@ static void BM_PrintReceipt(benchmark::State &state)
         item.code = quint16(i + 1);
         item.price = 45.9f;
         item.count = 3;
-        SetItemVariables(v, item, u"Smažený sýr"_qs);
+        setItemVariables(v, item, u"Smažený sýr"_s);
     };
     for (auto _ : state) {
         RecordingSurface surface(QRect(0, 0, 1000, 1 << 30));
-        PrintDocument(surface, nullptr, receipt, content, false);
+        printDocument(surface, nullptr, receipt, content, false);
         benchmark::DoNotOptimize(surface.operations().size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

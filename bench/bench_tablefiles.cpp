@@ -9,6 +9,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 
 namespace {
 
@@ -27,7 +29,7 @@ public:
                 r.writtenAt = 46368.75;
                 bytes += r.toBytes();
             }
-            const QString path = tableFilePath(stoly(), QString::number(table), u".stl"_qs);
+            const QString path = tableFilePath(stoly(), QString::number(table), u".stl"_s);
             QFile file(path);
             file.open(QIODevice::WriteOnly);
             file.write(bytes);
@@ -52,7 +54,7 @@ void AccountTotalOf500Tables(benchmark::State &state)
     for (auto _ : state) {
         double sum = 0;
         for (const QString &path : paths)
-            sum += AccountTotal(path, false);
+            sum += accountTotal(path, false);
         benchmark::DoNotOptimize(sum);
     }
 }

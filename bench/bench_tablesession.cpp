@@ -11,6 +11,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 
 namespace {
 
@@ -30,7 +32,7 @@ void OpenTableOf200LinesAndConfirmOne(benchmark::State &state)
     const QString stoly = dir.path() + u'/';
     NameValueList menu;
     for (int code = 1; code <= 90; ++code)
-        menu.append(DishCodeText(code), MenuEntryValue(u"Jídlo "_qs + QString::number(code), 45.5f, code % 2, 2));
+        menu.append(dishCodeText(code), menuEntryValue(u"Jídlo "_s + QString::number(code), 45.5f, code % 2, 2));
     QByteArray table;
     for (int i = 0; i < 200; ++i)
         table += line(i).toBytes();
@@ -45,7 +47,7 @@ void OpenTableOf200LinesAndConfirmOne(benchmark::State &state)
         state.ResumeTiming();
 
         TableSession session(stoly);
-        session.LoadTableFile(u"12"_qs);
+        session.loadTableFile(u"12"_s);
         QList<OrderLine> lines;
         for (const ItemRecord &r : session.readItems().items)
             lines.append(orderLineOf(r, menu));

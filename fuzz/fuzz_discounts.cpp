@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = fuzzInput(data, size);
     FuzzDevice device(input);
-    const RecordsRead<TSleva> read = readDiscountRecords(*device);
+    const RecordsRead<Discount> read = readDiscountRecords(*device);
     FUZZ_CHECK(discountListBytes(read.records) == input.left(endOfWhole(read.damagedAt, input.size())));
     checkDump(input, DataFileKind::Discounts, read.damagedAt);
     return 0;

@@ -11,12 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = fuzzInput(data, size);
     FuzzDevice device(input);
-    const RecordsRead<Jidla> read = readDishRecords(*device);
+    const RecordsRead<Dish> read = readDishRecords(*device);
     FUZZ_CHECK(dishListBytes(read.records) == input.left(endOfWhole(read.damagedAt, input.size())));
 
-    const NameValueList menu = MenuList(read.records);
-    for (const Jidla &dish : read.records)
-        FUZZ_CHECK(!LookupDish(menu, dish.code).name.isNull());
+    const NameValueList menu = menuList(read.records);
+    for (const Dish &dish : read.records)
+        FUZZ_CHECK(!lookupDish(menu, dish.code).name.isNull());
     checkDump(input, DataFileKind::Dishes, read.damagedAt);
     return 0;
 }

@@ -2,6 +2,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 
 // nsurov.nrm: reading, block replacement and removal.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -9,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const NormFileOps<MaterialNorm> ops{
         readMaterialNorms, materialNormBytes, withMaterialNormReplaced,
         [](const MaterialNorm &a, const MaterialNorm &b) { return a.material == b.material; }};
-    const MaterialNorm probe{MaterialCode::fromText(QStringLiteral("SA1")),
-                             {normEntryFromText(QStringLiteral("MA1"), 0.5f),
-                              normEntryFromText(QStringLiteral("MB2"), 2)}};
+    const MaterialNorm probe{MaterialCode::fromText(u"SA1"_s),
+                             {normEntryFromText(u"MA1"_s, 0.5f),
+                              normEntryFromText(u"MB2"_s, 2)}};
     fuzzNormFile(ops, fuzzInput(data, size), DataFileKind::MaterialNorms, probe);
     return 0;
 }

@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = fuzzInput(data, size);
     FuzzDevice device(input);
-    const RecordsRead<Surovina> read = readMaterialRecords(*device);
+    const RecordsRead<RawMaterial> read = readMaterialRecords(*device);
     FUZZ_CHECK(materialListBytes(read.records) == input.left(endOfWhole(read.damagedAt, input.size())));
-    for (const Surovina &material : read.records)
+    for (const RawMaterial &material : read.records)
         FUZZ_CHECK(MaterialCode::fromText(material.codeText()) == material.code);
     checkDump(input, DataFileKind::Materials, read.damagedAt);
     return 0;

@@ -12,20 +12,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = fuzzInput(data, size);
     FuzzDevice device(input);
-    const RecordsRead<Personal> read = readStaffRecords(*device);
+    const RecordsRead<Employee> read = readStaffRecords(*device);
 
     StaffList list;
     qint64 recordBytes = 0;
-    for (const Personal &person : read.records) {
+    for (const Employee &person : read.records) {
         const QByteArray bytes = staffRecordBytes(person);
         recordBytes += bytes.size();
         FuzzDevice again(bytes);
-        const RecordsRead<Personal> reread = readStaffRecords(*again);
+        const RecordsRead<Employee> reread = readStaffRecords(*again);
         FUZZ_CHECK(reread.isWhole() && reread.records.size() == 1);
-        const Personal &back = reread.records.first();
+        const Employee &back = reread.records.first();
         FUZZ_CHECK(back.name == person.name && back.rc == person.rc && back.code == person.code
                    && back.password == person.password && back.rights == person.rights);
-        FUZZ_CHECK(RightsText(person.rights).endsWith(u' '));
+        FUZZ_CHECK(rightsText(person.rights).endsWith(u' '));
         list.put(person);
         FUZZ_CHECK(list.find(person.code)->name == person.name);
     }

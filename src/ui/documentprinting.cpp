@@ -7,27 +7,27 @@
 
 namespace Talirex {
 
-SlotPrintResult PrintDocumentOnSlot(const SettingsStore &store, int slot, const QString &title,
+SlotPrintResult printDocumentOnSlot(const SettingsStore &store, int slot, const QString &title,
                                     const DocumentContent &content, const SlotPrintOptions &options)
 {
     SlotPrintResult result;
     QPrinter printer(QPrinter::HighResolution);
     bool diacritic = false;
     bool used = true;
-    ReadPrinterSlot(store, printer, slot, diacritic, used);
+    readPrinterSlot(store, printer, slot, diacritic, used);
     if (!used && options.skipUnusedSlot) {
         result.status = SlotPrintResult::Status::SlotNotUsed;
         return result;
     }
     const DocumentTemplate documentTemplate = options.fixedTemplate
                                                   ? *options.fixedTemplate
-                                                  : LoadDocumentTemplate(store, slot);
+                                                  : loadDocumentTemplate(store, slot);
     PrinterJob job(printer);
     if (!job.begin(title)) {
         result.message = job.errorText();
         return result;
     }
-    PrintDocument(job.surface(), &job, documentTemplate, content, diacritic);
+    printDocument(job.surface(), &job, documentTemplate, content, diacritic);
     const bool ended = job.end();
     result.outputFile = job.outputFile();
     if (result.outputFile.isEmpty())

@@ -24,7 +24,7 @@ struct SlotPrintResult {
     QString outputFile; // the PDF file when there was no printer
 };
 
-SlotPrintResult PrintDocumentOnSlot(const SettingsStore &store, int slot, const QString &title,
+SlotPrintResult printDocumentOnSlot(const SettingsStore &store, int slot, const QString &title,
                                     const DocumentContent &content, const SlotPrintOptions &options = {});
 
 } // namespace Talirex

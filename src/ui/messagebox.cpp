@@ -1,5 +1,7 @@
 #include "ui/messagebox.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -32,7 +34,7 @@ QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
 
 } // namespace
 
-QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, const QString &caption,
+QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text, const QString &caption,
                                         MessageIcon icon, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton)
 {
@@ -40,7 +42,7 @@ QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, co
         return interceptor()({text, caption, icon, buttons, defaultButton});
 
     QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u"\r\n"_s, u"\n"_s);
     QMessageBox box(boxIcon(icon), caption, shown, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     if (defaultButton != QMessageBox::NoButton)

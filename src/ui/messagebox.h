@@ -21,7 +21,7 @@ struct MessageRequest {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
-QMessageBox::StandardButton ShowMessage(QWidget *parent, const QString &text, const QString &caption,
+QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text, const QString &caption,
                                         MessageIcon icon,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);

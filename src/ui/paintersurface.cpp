@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -32,13 +34,13 @@ QStringList preferredFamilies(FontKind kind)
 {
     switch (kind) {
     case FontKind::Monospace:
-        return {u"Liberation Mono"_qs, u"DejaVu Sans Mono"_qs, u"Noto Sans Mono"_qs, u"FreeMono"_qs};
+        return {u"Liberation Mono"_s, u"DejaVu Sans Mono"_s, u"Noto Sans Mono"_s, u"FreeMono"_s};
     case FontKind::Serif:
-        return {u"Liberation Serif"_qs, u"DejaVu Serif"_qs, u"Noto Serif"_qs, u"FreeSerif"_qs};
+        return {u"Liberation Serif"_s, u"DejaVu Serif"_s, u"Noto Serif"_s, u"FreeSerif"_s};
     case FontKind::Sans:
         break;
     }
-    return {u"Liberation Sans"_qs, u"DejaVu Sans"_qs, u"Noto Sans"_qs, u"FreeSans"_qs};
+    return {u"Liberation Sans"_s, u"DejaVu Sans"_s, u"Noto Sans"_s, u"FreeSans"_s};
 }
 
 QString findFamily(const QString &face)
@@ -88,7 +90,7 @@ QString drawable(const QString &text)
 } // namespace
 
 PainterSurface::PainterSurface(QPainter &painter)
-    : DrawSurface(SurfaceFont{QStringLiteral("Arial"), 10})
+    : DrawSurface(SurfaceFont{u"Arial"_s, 10})
     , m_painter(painter)
 {
     const QPaintDevice *device = painter.device();

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QPrinter>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 PrinterJob::PrinterJob(QPrinter &printer)
@@ -23,25 +25,25 @@ PrinterJob::~PrinterJob()
 
 bool PrinterJob::begin(const QString &title)
 {
-    if (!PrinterIsAvailable(m_printer))
-        SelectFallbackPrinter(m_printer);
+    if (!printerIsAvailable(m_printer))
+        selectFallbackPrinter(m_printer);
     m_printer.setDocName(title);
-    m_printer.setCreator(QStringLiteral("Talirex"));
+    m_printer.setCreator(u"Talirex"_s);
     if (m_printer.outputFormat() == QPrinter::PdfFormat && m_printer.outputFileName().isEmpty()) {
-        const QString folder = SpoolFolder();
+        const QString folder = spoolFolder();
         if (!QDir().mkpath(folder)) {
-            m_error = u"Nelze vytvořit složku pro tisk do souboru: "_qs + folder;
+            m_error = u"Nelze vytvořit složku pro tisk do souboru: "_s + folder;
             return false;
         }
         m_printer.setResolution(300);
-        m_printer.setOutputFileName(SpoolFilePath(folder, title, QDateTime::currentDateTime()));
+        m_printer.setOutputFileName(spoolFilePath(folder, title, QDateTime::currentDateTime()));
     }
     if (m_printer.outputFormat() == QPrinter::PdfFormat)
         m_outputFile = m_printer.outputFileName();
     if (!m_painter.begin(&m_printer)) {
         m_error = m_outputFile.isEmpty()
-                      ? u"Nelze zahájit tisk na tiskárně "_qs + m_printer.printerName() + u'.'
-                      : u"Nelze zapsat tiskový soubor "_qs + m_outputFile + u'.';
+                      ? u"Nelze zahájit tisk na tiskárně "_s + m_printer.printerName() + u'.'
+                      : u"Nelze zapsat tiskový soubor "_s + m_outputFile + u'.';
         return false;
     }
     m_surface = std::make_unique<PainterSurface>(m_painter);
@@ -53,7 +55,7 @@ DrawSurface &PrinterJob::surface()
     return *m_surface;
 }
 
-void PrinterJob::NewPage()
+void PrinterJob::newPage()
 {
     m_printer.newPage();
 }
@@ -65,7 +67,7 @@ bool PrinterJob::end()
         return false;
     const bool ended = m_painter.end();
     if (!ended || m_printer.printerState() == QPrinter::Error) {
-        m_error = u"Tisk se nepodařilo dokončit."_qs;
+        m_error = u"Tisk se nepodařilo dokončit."_s;
         return false;
     }
     return true;

@@ -27,7 +27,7 @@ public:
     // False with errorText() when the job cannot start.
     bool begin(const QString &title);
     DrawSurface &surface();
-    void NewPage() override;
+    void newPage() override;
     // Sends the job; false when the printer reported an error.
     bool end();
 

@@ -22,14 +22,14 @@ bool queueExists(const QString &name)
 
 } // namespace
 
-bool PrinterIsAvailable(const QPrinter &printer)
+bool printerIsAvailable(const QPrinter &printer)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return true;
     return queueExists(printer.printerName());
 }
 
-void SelectFallbackPrinter(QPrinter &printer)
+void selectFallbackPrinter(QPrinter &printer)
 {
     QString name = QPrinterInfo::defaultPrinterName();
     if (!queueExists(name)) {
@@ -74,18 +74,18 @@ bool applyPageSetup(QPrinter &printer, const QByteArray &bytes)
     return true;
 }
 
-bool ReadPrinterSlot(const SettingsStore &store, QPrinter &printer, int slot, bool &diacritic, bool &used)
+bool readPrinterSlot(const SettingsStore &store, QPrinter &printer, int slot, bool &diacritic, bool &used)
 {
     PrinterSlotValues values;
     values.diacritic = diacritic;
     values.used = used;
     switch (readPrinterSlotValues(store, slot, values)) {
     case PrinterSlotRead::Missing:
-        if (!PrinterIsAvailable(printer))
-            SelectFallbackPrinter(printer);
+        if (!printerIsAvailable(printer))
+            selectFallbackPrinter(printer);
         return false;
     case PrinterSlotRead::Incomplete:
-        SelectFallbackPrinter(printer);
+        selectFallbackPrinter(printer);
         return false;
     case PrinterSlotRead::Complete:
         break;
@@ -97,13 +97,13 @@ bool ReadPrinterSlot(const SettingsStore &store, QPrinter &printer, int slot, bo
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(queue);
     } else {
-        SelectFallbackPrinter(printer);
+        selectFallbackPrinter(printer);
     }
     applyPageSetup(printer, values.data);
     return true;
 }
 
-bool WritePrinterSlot(SettingsStore &store, const QPrinter &printer, int slot, bool diacritic, bool used)
+bool writePrinterSlot(SettingsStore &store, const QPrinter &printer, int slot, bool diacritic, bool used)
 {
     PrinterSlotValues values;
     values.data = pageSetupBytes(printer);

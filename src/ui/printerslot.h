@@ -17,15 +17,15 @@ namespace Talirex {
 // the default printer is taken, else the first one. A machine without any
 // printer prints into PDF files in the spool folder (PrinterJob names them).
 // True when the slot's values were all read.
-bool ReadPrinterSlot(const SettingsStore &store, QPrinter &printer, int slot, bool &diacritic, bool &used);
+bool readPrinterSlot(const SettingsStore &store, QPrinter &printer, int slot, bool &diacritic, bool &used);
 
 // Stores the printer's current queue and page setup and the two switches.
-bool WritePrinterSlot(SettingsStore &store, const QPrinter &printer, int slot, bool diacritic, bool used);
+bool writePrinterSlot(SettingsStore &store, const QPrinter &printer, int slot, bool diacritic, bool used);
 
 // True when the printer prints to a queue of this machine or into a PDF file.
-bool PrinterIsAvailable(const QPrinter &printer);
+bool printerIsAvailable(const QPrinter &printer);
 // The default printer, else the first, else PDF output.
-void SelectFallbackPrinter(QPrinter &printer);
+void selectFallbackPrinter(QPrinter &printer);
 
 // The page setup as stored in "Data" (paper, orientation, copies; at most
 // 156 bytes), and back. Bytes that do not read as a page setup change nothing.

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -26,7 +28,7 @@ ShellLinkClient::ShellLinkClient(SuiteProgram program, QObject *parent)
 {
     connect(&m_link, &LinkClient::itemChanged, this, [this](const QString &item, const QByteArray &data) {
         if (item == ShellLink::SystemItem)
-            DDESDIChange(data);
+            publishSystemItem(data);
     });
 }
 
@@ -35,7 +37,7 @@ ShellLinkClient::~ShellLinkClient() = default;
 bool ShellLinkClient::start(const QStringList &arguments)
 {
     if (m_program == SuiteProgram::Pokladna
-        && arguments.mid(1).contains(QStringLiteral("/SA"), Qt::CaseInsensitive)) {
+        && arguments.mid(1).contains(u"/SA"_s, Qt::CaseInsensitive)) {
         m_standAlone = true;
         return true;
     }
@@ -49,7 +51,7 @@ bool ShellLinkClient::start(const QStringList &arguments)
         noShell();
         return false;
     }
-    const Outcome outcome = DDESDIChange(*data);
+    const Outcome outcome = publishSystemItem(*data);
     if (outcome == Outcome::Refused)
         return false;
     // A program that needs a right must not run on an item that never said
@@ -62,7 +64,7 @@ bool ShellLinkClient::start(const QStringList &arguments)
     return true;
 }
 
-ShellLinkClient::Outcome ShellLinkClient::DDESDIChange(const QByteArray &data)
+ShellLinkClient::Outcome ShellLinkClient::publishSystemItem(const QByteArray &data)
 {
     const QStringList lines = itemLines(data);
     if (lines.size() < 2)
@@ -93,14 +95,14 @@ ShellLinkClient::Outcome ShellLinkClient::DDESDIChange(const QByteArray &data)
 
 void ShellLinkClient::refuseRights()
 {
-    ShowMessage(m_window, QStringLiteral("Nemáte oprávnění spouštět tento program."),
-                QStringLiteral("Kontrola práv"), MessageIcon::Error);
+    showMessage(m_window, u"Nemáte oprávnění spouštět tento program."_s,
+                u"Kontrola práv"_s, MessageIcon::Error);
 }
 
 void ShellLinkClient::noShell()
 {
-    ShowMessage(m_window, QStringLiteral("Nelze spustit.\r\nMusíte mít spuštěný Talirex"),
-                QStringLiteral("Pozor"), MessageIcon::Warning);
+    showMessage(m_window, u"Nelze spustit.\r\nMusíte mít spuštěný Talirex"_s,
+                u"Pozor"_s, MessageIcon::Warning);
 }
 
 } // namespace Talirex

@@ -51,7 +51,7 @@ public:
     enum class Outcome { Ignored, Placed, Granted, Refused };
     // The change handler of "SystemDDE". A refusal shows the rights message;
     // when it comes after start() the program is ended.
-    Outcome DDESDIChange(const QByteArray &data);
+    Outcome publishSystemItem(const QByteArray &data);
 
 Q_SIGNALS:
     void placementChanged(const QRect &area);

@@ -8,6 +8,8 @@
 #include <QLockFile>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -26,9 +28,9 @@ SingleInstanceGuard::~SingleInstanceGuard() = default;
 bool SingleInstanceGuard::claim(const QString &directory)
 {
     QDir().mkpath(directory);
-    const QString path = QDir(directory).absoluteFilePath(m_programName + QStringLiteral(".instance"));
+    const QString path = QDir(directory).absoluteFilePath(m_programName + u".instance"_s);
     // Two copies started at once must not both become the first.
-    QLockFile lock(path + QStringLiteral(".lock"));
+    QLockFile lock(path + u".lock"_s);
     lock.setStaleLockTime(10000);
     lock.tryLock(5000);
 

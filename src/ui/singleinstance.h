@@ -10,11 +10,13 @@ class QWidget;
 
 namespace Talirex {
 
+using namespace Qt::StringLiterals;
+
 // At most one copy of a program per user: the first copy answers on a
 // local socket named after the program in the user's runtime directory; a
 // later copy finds it there, asks it to come to the front and ends.
 //
-//     SingleInstanceGuard guard(QStringLiteral("nastav"));
+//     SingleInstanceGuard guard(u"nastav"_s);
 //     if (!guard.claim())
 //         return 0;
 //     guard.setWindow(&mainWindow);

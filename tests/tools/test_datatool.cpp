@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 // The data tool run as scripts run it, on fixture files written from the
 // record layouts by fixtures/make_fixtures.py.
 
@@ -92,22 +94,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("dishes") << u"jidla.nrm"_qs << lines({dish7, dish12});
-        QTest::newRow("materials") << u"suroviny.nrm"_qs << lines({materialMA12, materialMa5});
-        QTest::newRow("dish norms") << u"njidla.nrm"_qs << lines({norm7, norm12});
-        QTest::newRow("material norms") << u"nsurov.nrm"_qs << lines({normSA1});
-        QTest::newRow("selection") << u"obedy.szn"_qs << lines({R"({"code":"0012"})", R"({"code":"0007"})"});
-        QTest::newRow("staff") << u"personal.nrm"_qs << lines({staffA, staffB});
-        QTest::newRow("discounts") << u"slevy.nrm"_qs << lines({discount});
-        QTest::newRow("items") << u"12   .stl"_qs << lines({item7, item12});
-        QTest::newRow("accounts") << u"zavreno.out"_qs << lines({account5, account0});
-        QTest::newRow("corrections") << u"opravy.rec"_qs << lines({changed, deleted});
+        QTest::newRow("dishes") << u"jidla.nrm"_s << lines({dish7, dish12});
+        QTest::newRow("materials") << u"suroviny.nrm"_s << lines({materialMA12, materialMa5});
+        QTest::newRow("dish norms") << u"njidla.nrm"_s << lines({norm7, norm12});
+        QTest::newRow("material norms") << u"nsurov.nrm"_s << lines({normSA1});
+        QTest::newRow("selection") << u"obedy.szn"_s << lines({R"({"code":"0012"})", R"({"code":"0007"})"});
+        QTest::newRow("staff") << u"personal.nrm"_s << lines({staffA, staffB});
+        QTest::newRow("discounts") << u"slevy.nrm"_s << lines({discount});
+        QTest::newRow("items") << u"12   .stl"_s << lines({item7, item12});
+        QTest::newRow("accounts") << u"zavreno.out"_s << lines({account5, account0});
+        QTest::newRow("corrections") << u"opravy.rec"_s << lines({changed, deleted});
     }
     void dumpsEveryKind()
     {
         QFETCH(QString, file);
         QFETCH(QByteArray, expected);
-        const ToolRun run = runTool({u"dump"_qs, file});
+        const ToolRun run = runTool({u"dump"_s, file});
         QCOMPARE(run.out, expected);
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!run.out.contains("heslo")); // never a password
@@ -120,21 +122,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("keep");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("dishes") << u"jidla.nrm"_qs << 30
+        QTest::newRow("dishes") << u"jidla.nrm"_s << 30
                                 << lines({dish7, damage(18, "incomplete dish record")});
-        QTest::newRow("materials") << u"suroviny.nrm"_qs << 40
+        QTest::newRow("materials") << u"suroviny.nrm"_s << 40
                                    << lines({materialMA12, damage(33, "incomplete raw-material record")});
-        QTest::newRow("dish norms") << u"njidla.nrm"_qs << 121
+        QTest::newRow("dish norms") << u"njidla.nrm"_s << 121
                                     << lines({norm7, damage(74, "block announces 1 lines, file holds 0")});
-        QTest::newRow("material norms") << u"nsurov.nrm"_qs << 20 << lines({damage(0, "incomplete norm header")});
-        QTest::newRow("selection") << u"obedy.szn"_qs << 8
+        QTest::newRow("material norms") << u"nsurov.nrm"_s << 20 << lines({damage(0, "incomplete norm header")});
+        QTest::newRow("selection") << u"obedy.szn"_s << 8
                                    << lines({R"({"code":"0012"})", damage(6, "line is not a dish code")});
-        QTest::newRow("staff") << u"personal.nrm"_qs << 59 << lines({staffA, damage(37, "incomplete staff record")});
-        QTest::newRow("discounts") << u"slevy.nrm"_qs << 41 << lines({damage(0, "incomplete discount record")});
-        QTest::newRow("items") << u"12   .stl"_qs << 63 << lines({item7, damage(32, "incomplete item record")});
-        QTest::newRow("accounts") << u"zavreno.out"_qs << 103
+        QTest::newRow("staff") << u"personal.nrm"_s << 59 << lines({staffA, damage(37, "incomplete staff record")});
+        QTest::newRow("discounts") << u"slevy.nrm"_s << 41 << lines({damage(0, "incomplete discount record")});
+        QTest::newRow("items") << u"12   .stl"_s << 63 << lines({item7, damage(32, "incomplete item record")});
+        QTest::newRow("accounts") << u"zavreno.out"_s << 103
                                   << lines({account5, damage(68, "incomplete account header")});
-        QTest::newRow("corrections") << u"opravy.rec"_qs << 150
+        QTest::newRow("corrections") << u"opravy.rec"_s << 150
                                      << lines({changed, damage(92, "incomplete correction record")});
     }
     void dumpsDamage()
@@ -142,9 +144,9 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(int, keep);
         QFETCH(QByteArray, expected);
-        const QString cut = m_dir.filePath(u"cut/"_qs + file);
+        const QString cut = m_dir.filePath(u"cut/"_s + file);
         QVERIFY(writeFile(cut, fixture(file).left(keep)));
-        const ToolRun run = runTool({u"dump"_qs, cut});
+        const ToolRun run = runTool({u"dump"_s, cut});
         QCOMPARE(run.out, expected);
         QCOMPARE(run.exitCode, 1);
     }
@@ -154,24 +156,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("out");
-        QTest::newRow("forced kind") << QStringList{u"dump"_qs, u"--kind"_qs, u"dishes"_qs, u"make_fixtures.py"_qs}
+        QTest::newRow("forced kind") << QStringList{u"dump"_s, u"--kind"_s, u"dishes"_s, u"make_fixtures.py"_s}
                                      << 1 << QByteArray("{\"code\":8483,\"name\":\"usr/bin/env python3\\n");
         QTest::newRow("forced kind after the file")
-            << QStringList{u"dump"_qs, u"jidla.nrm"_qs, u"--kind=items"_qs} << 1
+            << QStringList{u"dump"_s, u"jidla.nrm"_s, u"--kind=items"_s} << 1
             << QByteArray(R"({"damaged_at":0,"reason":"incomplete item record"})");
-        QTest::newRow("name of no kind") << QStringList{u"dump"_qs, u"make_fixtures.py"_qs} << 2 << QByteArray();
-        QTest::newRow("unknown kind") << QStringList{u"dump"_qs, u"jidla.nrm"_qs, u"--kind"_qs, u"menu"_qs} << 2
+        QTest::newRow("name of no kind") << QStringList{u"dump"_s, u"make_fixtures.py"_s} << 2 << QByteArray();
+        QTest::newRow("unknown kind") << QStringList{u"dump"_s, u"jidla.nrm"_s, u"--kind"_s, u"menu"_s} << 2
                                       << QByteArray();
-        QTest::newRow("missing file") << QStringList{u"dump"_qs, u"none/jidla.nrm"_qs} << 3 << QByteArray();
-        QTest::newRow("a folder") << QStringList{u"dump"_qs, u"."_qs, u"--kind"_qs, u"items"_qs} << 3
+        QTest::newRow("missing file") << QStringList{u"dump"_s, u"none/jidla.nrm"_s} << 3 << QByteArray();
+        QTest::newRow("a folder") << QStringList{u"dump"_s, u"."_s, u"--kind"_s, u"items"_s} << 3
                                   << QByteArray();
-        QTest::newRow("no file") << QStringList{u"dump"_qs} << 2 << QByteArray();
-        QTest::newRow("two files") << QStringList{u"dump"_qs, u"jidla.nrm"_qs, u"slevy.nrm"_qs} << 2
+        QTest::newRow("no file") << QStringList{u"dump"_s} << 2 << QByteArray();
+        QTest::newRow("two files") << QStringList{u"dump"_s, u"jidla.nrm"_s, u"slevy.nrm"_s} << 2
                                    << QByteArray();
-        QTest::newRow("verify without folder") << QStringList{u"verify"_qs} << 2 << QByteArray();
-        QTest::newRow("unknown command") << QStringList{u"repair"_qs, u"."_qs} << 2 << QByteArray();
-        QTest::newRow("missing folder") << QStringList{u"verify"_qs, u"none"_qs} << 3 << QByteArray();
-        QTest::newRow("help") << QStringList{u"--help"_qs} << 0 << QByteArray("Použití / usage:");
+        QTest::newRow("verify without folder") << QStringList{u"verify"_s} << 2 << QByteArray();
+        QTest::newRow("unknown command") << QStringList{u"repair"_s, u"."_s} << 2 << QByteArray();
+        QTest::newRow("missing folder") << QStringList{u"verify"_s, u"none"_s} << 3 << QByteArray();
+        QTest::newRow("help") << QStringList{u"--help"_s} << 0 << QByteArray("Použití / usage:");
     }
     void kindOptionAndUsage()
     {
@@ -189,15 +191,15 @@ private Q_SLOTS:
 
     void verifiesAWorkplace()
     {
-        const QString root = m_dir.filePath(u"workplace"_qs);
-        for (const QString &name : {u"jidla.nrm"_qs, u"personal.nrm"_qs, u"obedy.szn"_qs})
-            QVERIFY(writeFile(root + u"/Normy/"_qs + name, fixture(name)));
-        QVERIFY(writeFile(root + u"/Normy/poznamky.txt"_qs, "not a suite file"));
-        QVERIFY(writeFile(root + u"/Stoly/12   .stl"_qs, fixture(u"12   .stl"_qs)));
-        QVERIFY(writeFile(root + u"/Output/zavreno.out"_qs, fixture(u"zavreno.out"_qs)));
-        QVERIFY(writeFile(root + u"/Opravy/opravy.rec"_qs, fixture(u"opravy.rec"_qs)));
+        const QString root = m_dir.filePath(u"workplace"_s);
+        for (const QString &name : {u"jidla.nrm"_s, u"personal.nrm"_s, u"obedy.szn"_s})
+            QVERIFY(writeFile(root + u"/Normy/"_s + name, fixture(name)));
+        QVERIFY(writeFile(root + u"/Normy/poznamky.txt"_s, "not a suite file"));
+        QVERIFY(writeFile(root + u"/Stoly/12   .stl"_s, fixture(u"12   .stl"_s)));
+        QVERIFY(writeFile(root + u"/Output/zavreno.out"_s, fixture(u"zavreno.out"_s)));
+        QVERIFY(writeFile(root + u"/Opravy/opravy.rec"_s, fixture(u"opravy.rec"_s)));
 
-        ToolRun run = runTool({u"verify"_qs, u"workplace"_qs}, m_dir.path());
+        ToolRun run = runTool({u"verify"_s, u"workplace"_s}, m_dir.path());
         QCOMPARE(run.out, QByteArray("workplace/Normy/jidla.nrm\tok\n"
                                      "workplace/Normy/obedy.szn\tok\n"
                                      "workplace/Normy/personal.nrm\tok\n"
@@ -206,8 +208,8 @@ private Q_SLOTS:
                                      "workplace/Stoly/12   .stl\tok\n"));
         QCOMPARE(run.exitCode, 0);
 
-        QVERIFY(writeFile(root + u"/Stoly/3    .stc"_qs, fixture(u"zavreno.out"_qs).left(50)));
-        run = runTool({u"verify"_qs, root});
+        QVERIFY(writeFile(root + u"/Stoly/3    .stc"_s, fixture(u"zavreno.out"_s).left(50)));
+        run = runTool({u"verify"_s, root});
         const QByteArray damaged = root.toUtf8()
                                    + "/Stoly/3    .stc\tdamaged at 0: account announces 1 items, file holds 0\n";
         QVERIFY2(run.out.contains(damaged), run.out.constData());

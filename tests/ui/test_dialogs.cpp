@@ -1,7 +1,7 @@
 #include "ui/czechtranslations.h"
-#include "ui/identpersonal.h"
+#include "ui/identificationdialog.h"
 #include "ui/messagebox.h"
-#include "ui/progressform.h"
+#include "ui/progressdialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,7 +38,7 @@ private Q_SLOTS:
             defaultText = box->defaultButton() ? box->defaultButton()->text().remove(u'&') : QString();
             box->button(QMessageBox::No)->click();
         });
-        const auto answer = ShowMessage(nullptr, u"Opravdu odebrat?\r\nDruhý řádek"_s, u"Odebrání počítače"_s,
+        const auto answer = showMessage(nullptr, u"Opravdu odebrat?\r\nDruhý řádek"_s, u"Odebrání počítače"_s,
                                         MessageIcon::Question, QMessageBox::Yes | QMessageBox::No,
                                         QMessageBox::Yes);
         QCOMPARE(answer, QMessageBox::No);
@@ -52,14 +52,14 @@ private Q_SLOTS:
     {
         MessageRecorder recorder;
         recorder.answerNext(QMessageBox::No);
-        QCOMPARE(ShowMessage(nullptr, u"a"_s, u"A"_s, MessageIcon::Warning, QMessageBox::Yes | QMessageBox::No,
+        QCOMPARE(showMessage(nullptr, u"a"_s, u"A"_s, MessageIcon::Warning, QMessageBox::Yes | QMessageBox::No,
                              QMessageBox::Yes),
                  QMessageBox::No);
         // Without a queued answer the default button answers, else the first.
-        QCOMPARE(ShowMessage(nullptr, u"b"_s, u"B"_s, MessageIcon::Question, QMessageBox::Yes | QMessageBox::No,
+        QCOMPARE(showMessage(nullptr, u"b"_s, u"B"_s, MessageIcon::Question, QMessageBox::Yes | QMessageBox::No,
                              QMessageBox::No),
                  QMessageBox::No);
-        QCOMPARE(ShowMessage(nullptr, u"c\r\nd"_s, u"C"_s, MessageIcon::Error), QMessageBox::Ok);
+        QCOMPARE(showMessage(nullptr, u"c\r\nd"_s, u"C"_s, MessageIcon::Error), QMessageBox::Ok);
         QCOMPARE(recorder.texts(), (QStringList{u"a"_s, u"b"_s, u"c\r\nd"_s}));
         QCOMPARE(recorder.messages().at(2).icon, MessageIcon::Error);
         QCOMPARE(recorder.messages().at(2).caption, u"C"_s);
@@ -67,7 +67,7 @@ private Q_SLOTS:
 
     void identificationKeys()
     {
-        TIdentPersonal dialog;
+        IdentificationDialog dialog;
         dialog.setWindowTitle(u"Kontrola přístupu"_s);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -113,7 +113,7 @@ private Q_SLOTS:
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); // empty password
         });
-        const TIdentPersonal::Result result = TIdentPersonal::ask(nullptr, u"Kontrola přístupu"_s);
+        const IdentificationDialog::Result result = IdentificationDialog::ask(nullptr, u"Kontrola přístupu"_s);
         QVERIFY(result.ok);
         QCOMPARE(result.code, u"a"_s);
         QCOMPARE(result.password, QString());
@@ -121,7 +121,7 @@ private Q_SLOTS:
 
     void progressCancel()
     {
-        TProgressForm form;
+        ProgressDialog form;
         QCOMPARE(form.windowTitle(), u"Inicializace"_s);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,11 +1,11 @@
 // pokladna: the cash register.
 
-#include "pokladnawindow.h"
+#include "registerwindow.h"
 
 #include "core/settings/settingsstore.h"
 #include "core/settings/workplacesettings.h"
 #include "ui/czechtranslations.h"
-#include "ui/progressform.h"
+#include "ui/progressdialog.h"
 #include "ui/shelllinkclient.h"
 #include "ui/singleinstance.h"
 
@@ -13,30 +13,32 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installCzechTranslations();
-    SingleInstanceGuard guard(u"pokladna"_qs);
+    SingleInstanceGuard guard(u"pokladna"_s);
     if (!guard.claim())
         return 0;
 
-    TProgressForm progress;
-    progress.setWindowTitle(u"Inicializace"_qs);
+    ProgressDialog progress;
+    progress.setWindowTitle(u"Inicializace"_s);
     progress.show();
     QApplication::processEvents();
 
     SettingsStore store;
-    const StartupSettings startup = LoadStartupSettings(store);
-    const TPokladnaWindow::Options options = TPokladnaWindow::optionsFrom(app.arguments());
-    TPokladnaWindow window(store, startup, options);
+    const StartupSettings startup = loadStartupSettings(store);
+    const RegisterWindow::Options options = RegisterWindow::optionsFrom(app.arguments());
+    RegisterWindow window(store, startup, options);
     guard.setWindow(&window);
-    progress.setWindowTitle(u"Inicializace..."_qs);
+    progress.setWindowTitle(u"Inicializace..."_s);
 
     ShellLinkClient link(SuiteProgram::Pokladna);
     link.setWindow(&window);
-    QObject::connect(&link, &ShellLinkClient::placementChanged, &window, &TPokladnaWindow::placeWindow);
+    QObject::connect(&link, &ShellLinkClient::placementChanged, &window, &RegisterWindow::placeWindow);
     if (!link.start(app.arguments()))
         return 1;
 

@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -18,8 +20,8 @@ const char16_t *const widestTexts[] = {u"000", u"00000", nullptr, u"0000000,00",
 OrderGrid::OrderGrid(QWidget *parent)
     : QTableWidget(0, ColumnCount, parent)
 {
-    setObjectName(QStringLiteral("PolozkyGrid"));
-    setHorizontalHeaderLabels({u"Č."_qs, u"Kód"_qs, u"Název"_qs, u"Cena"_qs, u"Počet"_qs, u"Celkem"_qs});
+    setObjectName(u"orderGrid"_s);
+    setHorizontalHeaderLabels({u"Č."_s, u"Kód"_s, u"Název"_s, u"Cena"_s, u"Počet"_s, u"Celkem"_s});
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -104,7 +106,7 @@ void OrderGrid::appendLine(const OrderLine &line)
     setRowCount(rowCount() + 1);
 }
 
-void OrderGrid::NewEntryRow()
+void OrderGrid::newEntryRow()
 {
     if (rowCount() == 0 || !cell(rowCount() - 1, Number).isEmpty())
         setRowCount(rowCount() + 1);
@@ -144,7 +146,7 @@ void OrderGrid::removeLine(int row)
             setCell(r, Number, QString::number(r + 1));
 }
 
-float OrderGrid::UpdateTotal() const
+float OrderGrid::updateTotal() const
 {
     float total = 0;
     for (int row = 0; row < rowCount(); ++row)

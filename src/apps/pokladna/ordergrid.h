@@ -23,7 +23,7 @@ public:
     void appendLine(const OrderLine &line);
     // Makes sure the last row is an empty entry row numbered after the
     // lines, and selects it.
-    void NewEntryRow();
+    void newEntryRow();
     // Removes the entry row (correction mode shows only lines).
     void removeEntryRow();
 
@@ -37,7 +37,7 @@ public:
     void removeLine(int row);
 
     // Sum of the "Celkem" cells in single precision.
-    float UpdateTotal() const;
+    float updateTotal() const;
 
 Q_SIGNALS:
     // The entry fields under the grid line up with the columns again.

@@ -22,20 +22,20 @@ struct RegisterPrintContext {
 // What a receipt fills in: "CISLO", "UCET", "STUL", the date set, per line
 // the item set (with "JIDLO.DPH" when VAT is on) and the running "CELKEM",
 // and the VAT recapitulation before the footer when VAT is on.
-DocumentContent ReceiptContent(const RegisterPrintContext &context, const AccountRecord &account,
+DocumentContent receiptContent(const RegisterPrintContext &context, const AccountRecord &account,
                                const QDateTime &printedAt);
 
 // The receipt of a closed account on slot 1 (printed even when the slot is
 // switched off).
-SlotPrintResult PrintReceipt(const RegisterPrintContext &context, const AccountRecord &account);
+SlotPrintResult printReceipt(const RegisterPrintContext &context, const AccountRecord &account);
 
 // The kitchen ticket of new kitchen lines, or with `storno` the ticket of
 // cancelled ones (negative counts under a banner), on slot 2 when it is in use.
-SlotPrintResult PrintKitchenTicket(const RegisterPrintContext &context, const QString &tableName,
-                                   const QList<TOPolozka> &items, bool storno);
+SlotPrintResult printKitchenTicket(const RegisterPrintContext &context, const QString &tableName,
+                                   const QList<KitchenLine> &items, bool storno);
 
 // The overview of a table being split, every piece, under the target name.
-SlotPrintResult PrintSplitOverview(const RegisterPrintContext &context, const QString &sourcePath,
+SlotPrintResult printSplitOverview(const RegisterPrintContext &context, const QString &sourcePath,
                                    const QString &targetName, const QList<ItemRecord> &pieces);
 
 } // namespace Talirex

@@ -1,15 +1,17 @@
 #include "apps/shell/checkaccess.h"
 
-#include "ui/identpersonal.h"
+#include "ui/identificationdialog.h"
+
+using namespace Qt::StringLiterals;
 
 namespace Talirex {
 
-AccessResult CheckAccess(QWidget *parent, quint16 required, const SettingsStore &store)
+AccessResult checkAccess(QWidget *parent, quint16 required, const SettingsStore &store)
 {
-    const TIdentPersonal::Result input = TIdentPersonal::ask(parent, QStringLiteral("Kontrola přístupu"));
+    const IdentificationDialog::Result input = IdentificationDialog::ask(parent, u"Kontrola přístupu"_s);
     if (!input.ok)
         return {};
-    return VerifyAccess(input.code, input.password, required, store);
+    return verifyAccess(input.code, input.password, required, store);
 }
 
 } // namespace Talirex

@@ -8,6 +8,6 @@ namespace Talirex {
 
 // Asks for code and password in the identification dialog ("Kontrola
 // přístupu") and checks them; Cancel is a refusal.
-AccessResult CheckAccess(QWidget *parent, quint16 required, const SettingsStore &store);
+AccessResult checkAccess(QWidget *parent, quint16 required, const SettingsStore &store);
 
 } // namespace Talirex

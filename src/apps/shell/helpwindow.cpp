@@ -6,13 +6,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
-THelpWindow::THelpWindow(QWidget *parent)
+HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_browser(new QTextBrowser(this))
 {
-    setWindowTitle(QStringLiteral("Nápověda"));
+    setWindowTitle(u"Nápověda"_s);
     m_browser->setOpenExternalLinks(false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -29,7 +31,7 @@ THelpWindow::THelpWindow(QWidget *parent)
     resize(760, 560);
 }
 
-bool THelpWindow::openFile(const QString &path)
+bool HelpWindow::openFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;

@@ -7,11 +7,11 @@ class QTextBrowser;
 namespace Talirex {
 
 // The suite's HTML help, browsed in its own window.
-class THelpWindow : public QWidget
+class HelpWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit THelpWindow(QWidget *parent = nullptr);
+    explicit HelpWindow(QWidget *parent = nullptr);
 
     // False when the file does not exist; the window then stays as it was.
     bool openFile(const QString &path);

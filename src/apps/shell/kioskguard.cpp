@@ -5,13 +5,15 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
 
-const QString appName = QStringLiteral("Talirex");
-const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
-const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString appName = u"Talirex"_s;
+const QString screenSaverService = u"org.freedesktop.ScreenSaver"_s;
+const QString screenSaverPath = u"/org/freedesktop/ScreenSaver"_s;
 constexpr int callTimeout = 5000;
 
 template <typename Reply, typename Handler>
@@ -45,9 +47,9 @@ void KioskGuard::askLogind(const QString &what, const QString &why, QDBusUnixFil
     if (!bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-    call << what << appName << why << QStringLiteral("block");
+        u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s,
+        u"org.freedesktop.login1.Manager"_s, u"Inhibit"_s);
+    call << what << appName << why << u"block"_s;
     *released = false;
     whenAnswered<QDBusPendingReply<QDBusUnixFileDescriptor>>(
         this, bus.asyncCall(call, callTimeout), [lock, released](const QDBusUnixFileDescriptor &fd) {
@@ -59,20 +61,20 @@ void KioskGuard::askLogind(const QString &what, const QString &why, QDBusUnixFil
 
 void KioskGuard::inhibitScreenSaver()
 {
-    askLogind(QStringLiteral("idle"), QStringLiteral("Pokladní pracoviště"), &m_idleLock, &m_idleReleased);
+    askLogind(u"idle"_s, u"Pokladní pracoviště"_s, &m_idleLock, &m_idleReleased);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
-                                                       screenSaverService, QStringLiteral("Inhibit"));
-    call << appName << QStringLiteral("Pokladní pracoviště");
+                                                       screenSaverService, u"Inhibit"_s);
+    call << appName << u"Pokladní pracoviště"_s;
     whenAnswered<QDBusPendingReply<uint>>(this, bus.asyncCall(call, callTimeout),
                                           [this](uint cookie) { m_screenSaverCookie = cookie; });
 }
 
 void KioskGuard::inhibitShutdown()
 {
-    askLogind(QStringLiteral("shutdown"), QStringLiteral("Systém Talirex běží"), &m_shutdownLock,
+    askLogind(u"shutdown"_s, u"Systém Talirex běží"_s, &m_shutdownLock,
               &m_shutdownReleased);
 }
 
@@ -90,7 +92,7 @@ void KioskGuard::releaseAll()
     m_idleLock = QDBusUnixFileDescriptor();
     if (m_screenSaverCookie != 0) {
         QDBusMessage call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
-                                                           screenSaverService, QStringLiteral("UnInhibit"));
+                                                           screenSaverService, u"UnInhibit"_s);
         call << m_screenSaverCookie;
         QDBusConnection::sessionBus().call(call, QDBus::NoBlock);
         m_screenSaverCookie = 0;

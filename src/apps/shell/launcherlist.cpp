@@ -3,14 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 QString helpFilePath(const QString &installationDirectory)
 {
-    return QDir(installationDirectory).filePath(QStringLiteral("help/index.html"));
+    return QDir(installationDirectory).filePath(u"help/index.html"_s);
 }
 
-QList<LauncherEntry> BuildProgramList(const QString &installationDirectory)
+QList<LauncherEntry> buildProgramList(const QString &installationDirectory)
 {
     struct Program {
         const char16_t *caption;
@@ -35,10 +37,10 @@ QList<LauncherEntry> BuildProgramList(const QString &installationDirectory)
         if (file.isFile() && file.isExecutable())
             entries.append({QString::fromUtf16(program.caption), executable, file.absoluteFilePath()});
     }
-    entries.append({QStringLiteral("Přihlášení uživatele"), QStringLiteral("IDENTIFY"), LauncherTarget::Login});
-    entries.append({QStringLiteral("Vzdálené zpracování"), QStringLiteral("REMOTE"), LauncherTarget::Remote});
-    entries.append({QStringLiteral("Nápověda"), QStringLiteral("HELP"), helpFilePath(installationDirectory)});
-    entries.append({QStringLiteral("Konec"), QStringLiteral("EXIT"), LauncherTarget::Close});
+    entries.append({u"Přihlášení uživatele"_s, u"IDENTIFY"_s, LauncherTarget::login});
+    entries.append({u"Vzdálené zpracování"_s, u"REMOTE"_s, LauncherTarget::remote});
+    entries.append({u"Nápověda"_s, u"HELP"_s, helpFilePath(installationDirectory)});
+    entries.append({u"Konec"_s, u"EXIT"_s, LauncherTarget::Close});
     return entries;
 }
 

@@ -5,6 +5,8 @@
 
 namespace Talirex {
 
+using namespace Qt::StringLiterals;
+
 // The entries of the shell's program list. A target is a file to open or a
 // special command "Spec:" + name.
 struct LauncherEntry {
@@ -14,9 +16,9 @@ struct LauncherEntry {
 };
 
 namespace LauncherTarget {
-inline const QString Login = QStringLiteral("Spec:Login");
-inline const QString Remote = QStringLiteral("Spec:Remote");
-inline const QString Close = QStringLiteral("Spec:Close");
+inline const QString login = u"Spec:Login"_s;
+inline const QString remote = u"Spec:Remote"_s;
+inline const QString Close = u"Spec:Close"_s;
 } // namespace LauncherTarget
 
 // The suite's HTML help in the installation directory.
@@ -24,6 +26,6 @@ QString helpFilePath(const QString &installationDirectory);
 
 // The programs whose executable is in the installation directory, in the
 // launcher's order, then login, remote processing, help and "Konec".
-QList<LauncherEntry> BuildProgramList(const QString &installationDirectory);
+QList<LauncherEntry> buildProgramList(const QString &installationDirectory);
 
 } // namespace Talirex

@@ -1,6 +1,6 @@
 // talirex: the shell of the suite.
 
-#include "apps/shell/txform.h"
+#include "apps/shell/shellwindow.h"
 #include "ui/czechtranslations.h"
 #include "ui/singleinstance.h"
 
@@ -8,25 +8,27 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Talirex"));
+    app.setApplicationName(u"Talirex"_s);
     app.setQuitOnLastWindowClosed(false);
     installCzechTranslations();
 
     // Two shells would fight over the link and the kiosk.
-    SingleInstanceGuard guard(QStringLiteral("talirex"));
+    SingleInstanceGuard guard(u"talirex"_s);
     if (!guard.claim())
         return 0;
 
     SettingsStore store;
     ShellOptions options;
     options.installationDirectory = QCoreApplication::applicationDirPath();
-    TTXForm form(store, options);
+    ShellWindow form(store, options);
     guard.setWindow(&form);
-    QObject::connect(&form, &TTXForm::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&form, &ShellWindow::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     form.startUp();
     return app.exec();
 }

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -154,7 +156,7 @@ void drawHelp(QPainter &p)
     font.setPixelSize(44);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, grid, grid), Qt::AlignCenter, QStringLiteral("?"));
+    p.drawText(QRect(0, 0, grid, grid), Qt::AlignCenter, u"?"_s);
 }
 
 void drawExit(QPainter &p)

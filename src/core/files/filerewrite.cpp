@@ -45,7 +45,7 @@ FileWriteResult writeHeld(const HeldFile &held, const QString &path, const QByte
 
 QString backupPathOf(const QString &path)
 {
-    return FileNameWithoutExt(path) + u".bkp";
+    return fileNameWithoutExt(path) + u".bkp";
 }
 
 FileWriteResult rewriteFile(const QString &path, const QByteArray &content, const QString &backupPath)

@@ -7,9 +7,11 @@
 #include <QtEndian>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
-bool EnsureFileExists(const QString &path)
+bool ensureFileExists(const QString &path)
 {
     if (QFileInfo::exists(path))
         return true;
@@ -17,20 +19,20 @@ bool EnsureFileExists(const QString &path)
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || QFileInfo::exists(path);
 }
 
-QString FileNameWithoutExt(const QString &path)
+QString fileNameWithoutExt(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     const qsizetype dot = path.lastIndexOf(u'.');
     return dot > slash ? path.left(dot) : path;
 }
 
-bool RenameInFolder(const QString &path, const QString &newName)
+bool renameInFolder(const QString &path, const QString &newName)
 {
     const QString target = QFileInfo(path).path() + u'/' + newName;
     return renameSharedFile(path, target) == OpenOutcome::Opened;
 }
 
-bool SetFileDateTime(const QString &path, const QDateTime &dateTime)
+bool setFileDateTime(const QString &path, const QDateTime &dateTime)
 {
     SharedFile file(path);
     if (file.open(FileAccess::Write, FileSharing::Exclusive) != OpenOutcome::Opened)
@@ -46,7 +48,7 @@ bool SetFileDateTime(const QString &path, const QDateTime &dateTime)
     return ::futimens(file.device().handle(), times) == 0;
 }
 
-bool WriteCountedString(QIODevice &device, const QString &text)
+bool writeCountedString(QIODevice &device, const QString &text)
 {
     const QByteArray bytes = toCp1250(text);
     const quint32 length = qToLittleEndian(quint32(bytes.size()));
@@ -54,9 +56,9 @@ bool WriteCountedString(QIODevice &device, const QString &text)
            && device.write(bytes) == bytes.size();
 }
 
-CountedStringRead ReadCountedString(QIODevice &device)
+CountedStringRead readCountedString(QIODevice &device)
 {
-    const QString error = QStringLiteral("Error by reading!");
+    const QString error = u"Error by reading!"_s;
     const QByteArray lengthBytes = device.read(4);
     if (lengthBytes.size() != 4)
         return {std::nullopt, error};

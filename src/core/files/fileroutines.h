@@ -8,21 +8,21 @@
 namespace Talirex {
 
 // Creates the file empty when it does not exist.
-bool EnsureFileExists(const QString &path);
+bool ensureFileExists(const QString &path);
 // "/data/Output/12.12.2026.out" -> "/data/Output/12.12.2026"; a dot in a
 // folder name is not an extension.
-QString FileNameWithoutExt(const QString &path);
+QString fileNameWithoutExt(const QString &path);
 // Renames the file within its folder; refused while somebody holds it.
-bool RenameInFolder(const QString &path, const QString &newName);
+bool renameInFolder(const QString &path, const QString &newName);
 // Opens the file for writing, exclusively, and sets its last-write time.
-bool SetFileDateTime(const QString &path, const QDateTime &dateTime);
+bool setFileDateTime(const QString &path, const QDateTime &dateTime);
 
 // A 32-bit little-endian length followed by that many Windows-1250 bytes.
-bool WriteCountedString(QIODevice &device, const QString &text);
+bool writeCountedString(QIODevice &device, const QString &text);
 struct CountedStringRead {
     std::optional<QString> text; // empty when the string could not be read
     QString error;               // "Error by reading!"
 };
-CountedStringRead ReadCountedString(QIODevice &device);
+CountedStringRead readCountedString(QIODevice &device);
 
 } // namespace Talirex

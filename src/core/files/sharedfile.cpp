@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 // Every opener takes shared locks on marker bytes far past any real data:
@@ -127,22 +129,22 @@ RawOpen openWithSharing(const QString &path, FileAccess access, FileSharing shar
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
             || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
             ::close(fd);
-            return {OpenOutcome::Failed, -1, QStringLiteral("není to běžný soubor")};
+            return {OpenOutcome::Failed, -1, u"není to běžný soubor"_s};
         }
         if (!takeMarkers(fd, wants)) {
             const int err = errno;
             ::close(fd);
             return {OpenOutcome::Failed, -1,
-                    QStringLiteral("zámek souboru: ") + QString::fromLocal8Bit(std::strerror(err))};
+                    u"zámek souboru: "_s + QString::fromLocal8Bit(std::strerror(err))};
         }
         if (clashes(fd, wants)) {
             ::close(fd);
-            return {OpenOutcome::SharingViolation, -1, QStringLiteral("soubor je používán")};
+            return {OpenOutcome::SharingViolation, -1, u"soubor je používán"_s};
         }
         if (!stillNamesSameFile(fd, native)) {
             ::close(fd);
             if (creation == FileCreation::OpenExisting && !QFile::exists(path))
-                return {OpenOutcome::NotFound, -1, QStringLiteral("soubor neexistuje")};
+                return {OpenOutcome::NotFound, -1, u"soubor neexistuje"_s};
             continue;
         }
         if (creation == FileCreation::CreateTruncate && ::ftruncate(fd, 0) != 0) {
@@ -152,7 +154,7 @@ RawOpen openWithSharing(const QString &path, FileAccess access, FileSharing shar
         }
         return {OpenOutcome::Opened, fd, {}};
     }
-    return {OpenOutcome::SharingViolation, -1, QStringLiteral("soubor je právě přejmenováván")};
+    return {OpenOutcome::SharingViolation, -1, u"soubor je právě přejmenováván"_s};
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -46,7 +48,7 @@ DataFileDump dumpItems(QIODevice &device)
     RecordsRead<ItemRecord> records;
     records.records = read.items;
     if (read.damagedAt >= 0)
-        records.markDamaged(read.damagedAt, QStringLiteral("incomplete item record"));
+        records.markDamaged(read.damagedAt, u"incomplete item record"_s);
     return dumpOf(records, itemJson);
 }
 
@@ -66,7 +68,7 @@ DataFileDump dumpCorrections(QIODevice &device)
     RecordsRead<CorrectionRecord> records;
     records.records = read.records;
     if (read.damagedAt >= 0)
-        records.markDamaged(read.damagedAt, QStringLiteral("incomplete correction record"));
+        records.markDamaged(read.damagedAt, u"incomplete correction record"_s);
     return dumpOf(records, correctionJson);
 }
 
@@ -146,9 +148,9 @@ DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind)
 QString DataFileCheck::verdict() const
 {
     switch (state) {
-    case State::Whole: return QStringLiteral("ok");
-    case State::Damaged: return QStringLiteral("damaged at %1: %2").arg(damagedAt).arg(reason);
-    case State::Unreadable: return QStringLiteral("unreadable: ") + reason;
+    case State::Whole: return u"ok"_s;
+    case State::Damaged: return u"damaged at %1: %2"_s.arg(damagedAt).arg(reason);
+    case State::Unreadable: return u"unreadable: "_s + reason;
     }
     return {};
 }

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -90,15 +92,15 @@ QByteArray jsonFloat(float value)
 
 QByteArray jsonDateTime(double dateTime)
 {
-    return dateTimeText(dateTime, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return dateTimeText(dateTime, u"yyyy-MM-ddTHH:mm:ss"_s);
 }
 
 QByteArray jsonTimeOfDay(double dateTime)
 {
-    return dateTimeText(dateTime, QStringLiteral("HH:mm:ss"));
+    return dateTimeText(dateTime, u"HH:mm:ss"_s);
 }
 
-QByteArray dishJson(const Jidla &dish)
+QByteArray dishJson(const Dish &dish)
 {
     return JsonObject()
         .field("code", dish.code)
@@ -109,7 +111,7 @@ QByteArray dishJson(const Jidla &dish)
         .done();
 }
 
-QByteArray materialJson(const Surovina &material)
+QByteArray materialJson(const RawMaterial &material)
 {
     return JsonObject()
         .text("code", material.codeText())
@@ -140,18 +142,18 @@ QByteArray selectionCodeJson(const QString &code)
     return JsonObject().text("code", code).done();
 }
 
-QByteArray staffJson(const Personal &person)
+QByteArray staffJson(const Employee &person)
 {
     return JsonObject()
         .text("code", QString(person.code))
         .text("name", person.name)
         .text("rc", person.rc)
         .field("rights", person.rights)
-        .text("rights_text", RightsText(person.rights))
+        .text("rights_text", rightsText(person.rights))
         .done();
 }
 
-QByteArray discountJson(const TSleva &discount)
+QByteArray discountJson(const Discount &discount)
 {
     return JsonObject()
         .text("description", discount.description)

@@ -26,13 +26,13 @@ QByteArray jsonFloat(float value);
 QByteArray jsonDateTime(double dateTime); // "2026-12-12T18:30:05"
 QByteArray jsonTimeOfDay(double dateTime); // "14:00:00"
 
-QByteArray dishJson(const Jidla &dish);
-QByteArray materialJson(const Surovina &material);
+QByteArray dishJson(const Dish &dish);
+QByteArray materialJson(const RawMaterial &material);
 QByteArray dishNormJson(const DishNorm &norm);
 QByteArray materialNormJson(const MaterialNorm &norm);
 QByteArray selectionCodeJson(const QString &code);
-QByteArray staffJson(const Personal &person); // never the password
-QByteArray discountJson(const TSleva &discount);
+QByteArray staffJson(const Employee &person); // never the password
+QByteArray discountJson(const Discount &discount);
 QByteArray itemJson(const ItemRecord &item);
 QByteArray accountJson(const AccountRecord &account);
 // {"table":"12   ","corrector":"A","time":...,"kind":0,"before":{item},"after":{item} or null}

@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace ShellLink {
@@ -161,7 +163,7 @@ QString LinkServer::socketPath() const
 bool LinkServer::listen(const QString &directory)
 {
     if (!QDir().mkpath(directory)) {
-        m_error = QStringLiteral("cannot create %1").arg(directory);
+        m_error = u"cannot create %1"_s.arg(directory);
         return false;
     }
     const QString path = ShellLink::socketPath(m_service, m_topic, directory);
@@ -176,7 +178,7 @@ bool LinkServer::listen(const QString &directory)
         QLocalSocket probe;
         probe.connectToServer(path);
         if (probe.waitForConnected(1000)) {
-            m_error = QStringLiteral("another server answers at %1").arg(path);
+            m_error = u"another server answers at %1"_s.arg(path);
             return false;
         }
     }
@@ -262,7 +264,7 @@ bool LinkServer::answer(QLocalSocket *socket, Client &client, const LinkFrame &f
             send(socket, LinkMessage::Accepted);
             return true;
         }
-        refuse(socket, QStringLiteral("unknown service or topic"));
+        refuse(socket, u"unknown service or topic"_s);
         return false;
     }
 
@@ -272,14 +274,14 @@ bool LinkServer::answer(QLocalSocket *socket, Client &client, const LinkFrame &f
         if (m_items.contains(item))
             send(socket, LinkMessage::Data, {frame.fields.at(0), m_items.value(item)});
         else
-            refuse(socket, QStringLiteral("unknown item"));
+            refuse(socket, u"unknown item"_s);
         break;
     case LinkMessage::Advise:
         if (m_items.contains(item)) {
             client.advised.insert(item);
             send(socket, LinkMessage::Accepted);
         } else {
-            refuse(socket, QStringLiteral("unknown item"));
+            refuse(socket, u"unknown item"_s);
         }
         break;
     case LinkMessage::Unadvise:
@@ -291,11 +293,11 @@ bool LinkServer::answer(QLocalSocket *socket, Client &client, const LinkFrame &f
             send(socket, LinkMessage::Accepted);
             Q_EMIT poked(item, frame.fields.at(1));
         } else {
-            refuse(socket, QStringLiteral("item does not accept data"));
+            refuse(socket, u"item does not accept data"_s);
         }
         break;
     default:
-        refuse(socket, QStringLiteral("unexpected message"));
+        refuse(socket, u"unexpected message"_s);
         return false;
     }
     return true;

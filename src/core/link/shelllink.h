@@ -13,6 +13,8 @@ class QLocalSocket;
 
 namespace Talirex {
 
+using namespace Qt::StringLiterals;
+
 // The link between the shell and the other programs of the suite: a local
 // socket served by the shell and named after the service and the topic.
 // Clients connect, request an item, link (advise) it to hear of changes and
@@ -32,10 +34,10 @@ namespace Talirex {
 // The first message of a connection is Connect; every message of a client
 // gets exactly one answer, in order. Changed may come at any time.
 namespace ShellLink {
-inline const QString Service = QStringLiteral("Talirex");
-inline const QString Topic = QStringLiteral("TalirexDDE");
-inline const QString SystemItem = QStringLiteral("SystemDDE");
-inline const QString ClientsItem = QStringLiteral("ClientsDDE");
+inline const QString Service = u"Talirex"_s;
+inline const QString Topic = u"TalirexDDE"_s;
+inline const QString SystemItem = u"SystemDDE"_s;
+inline const QString ClientsItem = u"ClientsDDE"_s;
 
 // $TALIREX_RUNTIME_DIR when set, else the user's runtime directory
 // ($XDG_RUNTIME_DIR), which only the user may enter.

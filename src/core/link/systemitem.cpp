@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 QByteArray encodeItemLines(const QStringList &lines)
@@ -18,12 +20,12 @@ QByteArray encodeItemLines(const QStringList &lines)
 
 QByteArray placeholderSystemItem()
 {
-    return encodeItemLines({QStringLiteral("Size"), QStringLiteral("LoginName"), QStringLiteral("Rights")});
+    return encodeItemLines({u"Size"_s, u"LoginName"_s, u"Rights"_s});
 }
 
 QByteArray systemItemData(int top, int width, int height, const QString &loginName, quint16 rights)
 {
-    const QString size = QStringLiteral("0,%1,%2,%3").arg(top).arg(width).arg(height);
+    const QString size = u"0,%1,%2,%3"_s.arg(top).arg(width).arg(height);
     // A line break or zero byte in a name taken from the staff file would
     // move or cut off the rights line that the programs read.
     QString name = loginName;
@@ -37,7 +39,7 @@ QStringList itemLines(const QByteArray &data)
 {
     const qsizetype end = data.indexOf('\0');
     const QString text = fromCp1250(end < 0 ? QByteArrayView(data) : QByteArrayView(data).first(end));
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
     QStringList lines = text.split(lineBreak);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();

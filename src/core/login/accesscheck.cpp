@@ -4,9 +4,11 @@
 #include "core/records/stafffile.h"
 #include "core/settings/workplacesettings.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
-AccessResult VerifyAccess(const QString &code, const QString &password, quint16 required,
+AccessResult verifyAccess(const QString &code, const QString &password, quint16 required,
                           const SettingsStore &store)
 {
     if (isBuiltInUser(store, code, password))
@@ -14,12 +16,12 @@ AccessResult VerifyAccess(const QString &code, const QString &password, quint16 
     if (code.isEmpty())
         return {};
 
-    const StartupSettings settings = LoadStartupSettings(store);
+    const StartupSettings settings = loadStartupSettings(store);
     StaffList staff;
     // An unreadable staff file lets nobody but the built-in user in.
-    if (!LoadStaff(settings.filePath(DirectoryRole::Normy, QStringLiteral("personal.nrm")), staff))
+    if (!loadStaff(settings.filePath(DirectoryRole::Normy, u"personal.nrm"_s), staff))
         return {};
-    const std::optional<Personal> person = staff.find(code.at(0));
+    const std::optional<Employee> person = staff.find(code.at(0));
     if (!person || person->password != password || (person->rights & required) != required)
         return {};
     return {true, person->name, person->rights};

@@ -16,7 +16,7 @@ struct AccessResult {
     quint16 rights = 0;
 };
 
-AccessResult VerifyAccess(const QString &code, const QString &password, quint16 required,
+AccessResult verifyAccess(const QString &code, const QString &password, quint16 required,
                           const SettingsStore &store);
 
 } // namespace Talirex

@@ -4,6 +4,8 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 constexpr int defaultRounds = 120000;
 constexpr int digestSize = 32;
 constexpr int saltSize = 16;
-const QString scheme = QStringLiteral("pbkdf2-sha256");
+const QString scheme = u"pbkdf2-sha256"_s;
 
 QByteArray digestOf(const QString &code, const QString &password, const QByteArray &salt, int rounds)
 {
@@ -39,7 +41,7 @@ struct StoredDigest {
 
 std::optional<StoredDigest> readStoredDigest(const SettingsStore &store)
 {
-    const QStringList parts = store.ReadSetting(BuiltInUser::SettingName).split(u'$');
+    const QStringList parts = store.readSetting(BuiltInUser::SettingName).split(u'$');
     if (parts.size() != 4 || parts.at(0) != scheme)
         return std::nullopt;
     StoredDigest stored;
@@ -69,7 +71,7 @@ bool setBuiltInUser(SettingsStore &store, const QString &code, const QString &pa
                                       QString::fromLatin1(salt.toBase64()),
                                       QString::fromLatin1(digest.toBase64())}
                               .join(u'$');
-    return store.WriteSetting(BuiltInUser::SettingName, value);
+    return store.writeSetting(BuiltInUser::SettingName, value);
 }
 
 bool hasBuiltInUser(const SettingsStore &store)

@@ -6,15 +6,17 @@
 
 namespace Talirex {
 
+using namespace Qt::StringLiterals;
+
 // The shell's built-in user, who logs in without the staff file. Its code
 // and password are chosen at installation; the settings keep only a salted
 // PBKDF2 digest of the two (value "BuiltInUser" under the settings key:
 // "pbkdf2-sha256$<rounds>$<salt, base64>$<digest, base64>"). Without that
 // value there is no built-in user.
 namespace BuiltInUser {
-inline const QString Name = QStringLiteral("Univerzální uživatel");
+inline const QString Name = u"Univerzální uživatel"_s;
 inline constexpr quint16 Rights = 0xFFFF;
-inline const QString SettingName = QStringLiteral("BuiltInUser");
+inline const QString SettingName = u"BuiltInUser"_s;
 } // namespace BuiltInUser
 
 // Stores the digest of a new code and password with a fresh random salt.

@@ -2,40 +2,42 @@
 
 #include "core/printing/markup.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
 
-const QString sectionHeader = QStringLiteral("Header");
-const QString sectionBody = QStringLiteral("Body");
-const QString sectionFooter = QStringLiteral("Footer");
-const QString sectionSleva = QStringLiteral("Sleva");
+const QString sectionHeader = u"Header"_s;
+const QString sectionBody = u"Body"_s;
+const QString sectionFooter = u"Footer"_s;
+const QString sectionSleva = u"Sleva"_s;
 
 } // namespace
 
 QString templateSubkey(int slot)
 {
     switch (slot) {
-    case 1: return QStringLiteral("Ucet");
-    case 2: return QStringLiteral("Bony");
-    case 3: return QStringLiteral("Trzba");
-    case 4: return QStringLiteral("Spotreba");
-    case 5: return QStringLiteral("Zrcadla");
+    case 1: return u"Ucet"_s;
+    case 2: return u"Bony"_s;
+    case 3: return u"Trzba"_s;
+    case 4: return u"Spotreba"_s;
+    case 5: return u"Zrcadla"_s;
     }
     return {};
 }
 
-DocumentTemplate LoadDocumentTemplate(const SettingsStore &store, int slot)
+DocumentTemplate loadDocumentTemplate(const SettingsStore &store, int slot)
 {
     const QString subkey = templateSubkey(slot);
     if (subkey.isEmpty())
         return {};
-    const NameValueList sections = store.ReadSettingsSection(subkey);
+    const NameValueList sections = store.readSettingsSection(subkey);
     return {sections.value(sectionHeader), sections.value(sectionBody),
             sections.value(sectionFooter), sections.value(sectionSleva)};
 }
 
-bool SaveDocumentTemplate(SettingsStore &store, int slot, const DocumentTemplate &documentTemplate)
+bool saveDocumentTemplate(SettingsStore &store, int slot, const DocumentTemplate &documentTemplate)
 {
     const QString subkey = templateSubkey(slot);
     if (subkey.isEmpty())
@@ -46,10 +48,10 @@ bool SaveDocumentTemplate(SettingsStore &store, int slot, const DocumentTemplate
     sections.append(sectionFooter, documentTemplate.footer);
     if (slot == 1)
         sections.append(sectionSleva, documentTemplate.sleva);
-    return store.WriteSettingsSection(subkey, sections);
+    return store.writeSettingsSection(subkey, sections);
 }
 
-QString FillTemplate(const QString &text, const NameValueList *variables)
+QString fillTemplate(const QString &text, const NameValueList *variables)
 {
     QString result;
     result.reserve(text.size());
@@ -62,7 +64,7 @@ QString FillTemplate(const QString &text, const NameValueList *variables)
         position += 2;
         const qsizetype close = text.indexOf(u'>', position);
         const qsizetype end = close < 0 ? text.size() : close;
-        const QString name = UpperCaseAscii(text.mid(position, end - position));
+        const QString name = upperCaseAscii(text.mid(position, end - position));
         position = close < 0 ? text.size() : close + 1;
         if (variables)
             result += variables->value(name);
@@ -70,29 +72,29 @@ QString FillTemplate(const QString &text, const NameValueList *variables)
     return result;
 }
 
-DocumentTemplate SplitOverviewTemplate()
+DocumentTemplate splitOverviewTemplate()
 {
-    return {u"<FONT COURIER><TRP>--------------------------<P>      Rozdělení učtu      <P>--------------------------<P>Stůl:<FT-5_<%STUL>> <FT-8_<%DATUM.D>.<%DATUM.M>.<%DATUM.R>>  <FT-2_<%CAS.H>>:<%CAS.M0><CR>--------------------------<P>"_qs,
-            u"<FT-11_<%JIDLO>><FN<%JIDLO.CELKEM>_-9_2>......<P>"_qs,
-            u"--------------------------<CR>T O T A L:       <FN <%CELKEM>_-9_2><P>--------------------------<CR>"_qs,
+    return {u"<FONT COURIER><TRP>--------------------------<P>      Rozdělení učtu      <P>--------------------------<P>Stůl:<FT-5_<%STUL>> <FT-8_<%DATUM.D>.<%DATUM.M>.<%DATUM.R>>  <FT-2_<%CAS.H>>:<%CAS.M0><CR>--------------------------<P>"_s,
+            u"<FT-11_<%JIDLO>><FN<%JIDLO.CELKEM>_-9_2>......<P>"_s,
+            u"--------------------------<CR>T O T A L:       <FN <%CELKEM>_-9_2><P>--------------------------<CR>"_s,
             {}};
 }
 
-void PrintDocument(DrawSurface &surface, PrintJob *printer, const DocumentTemplate &documentTemplate,
+void printDocument(DrawSurface &surface, PrintJob *printer, const DocumentTemplate &documentTemplate,
                    const DocumentContent &content, bool keepDiacritics)
 {
     NameValueList variables;
     if (content.setHeaderVariables)
         content.setHeaderVariables(variables);
-    PrintMarkup(surface, printer, FillTemplate(documentTemplate.header, variables), keepDiacritics);
+    printMarkup(surface, printer, fillTemplate(documentTemplate.header, variables), keepDiacritics);
     for (qsizetype line = 0; line < content.lineCount; ++line) {
         if (content.setLineVariables)
             content.setLineVariables(variables, line);
-        PrintMarkup(surface, printer, FillTemplate(documentTemplate.body, variables), keepDiacritics);
+        printMarkup(surface, printer, fillTemplate(documentTemplate.body, variables), keepDiacritics);
     }
     if (content.setFooterVariables)
         content.setFooterVariables(variables);
-    PrintMarkup(surface, printer, FillTemplate(documentTemplate.footer, variables), keepDiacritics);
+    printMarkup(surface, printer, fillTemplate(documentTemplate.footer, variables), keepDiacritics);
 }
 
 } // namespace Talirex

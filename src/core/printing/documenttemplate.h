@@ -23,21 +23,21 @@ struct DocumentTemplate {
 // "Ucet", "Bony", "Trzba", "Spotreba", "Zrcadla"; empty for other numbers.
 QString templateSubkey(int slot);
 // Missing sections read as empty text.
-DocumentTemplate LoadDocumentTemplate(const SettingsStore &store, int slot);
-bool SaveDocumentTemplate(SettingsStore &store, int slot, const DocumentTemplate &documentTemplate);
+DocumentTemplate loadDocumentTemplate(const SettingsStore &store, int slot);
+bool saveDocumentTemplate(SettingsStore &store, int slot, const DocumentTemplate &documentTemplate);
 
 // Replaces every "<%NAME>" by the value of NAME in the list (any case;
 // empty when missing or without a list). There is no escape and no nesting:
 // the characters around a variable stay, so "<FT-5_<%STUL>>" becomes
 // "<FT-5_" + value + ">". A "<%" without ">" takes the rest as the name.
-QString FillTemplate(const QString &text, const NameValueList *variables);
-inline QString FillTemplate(const QString &text, const NameValueList &variables)
+QString fillTemplate(const QString &text, const NameValueList *variables);
+inline QString fillTemplate(const QString &text, const NameValueList &variables)
 {
-    return FillTemplate(text, &variables);
+    return fillTemplate(text, &variables);
 }
 
 // The split-table overview, which users cannot edit.
-DocumentTemplate SplitOverviewTemplate();
+DocumentTemplate splitOverviewTemplate();
 
 // What a printing program supplies: the variables of the header, of each
 // line and of the footer. The list is the same for the whole document, so a
@@ -51,7 +51,7 @@ struct DocumentContent {
 
 // Fills and draws the header, every body line and the footer, one markup
 // call each.
-void PrintDocument(DrawSurface &surface, PrintJob *printer, const DocumentTemplate &documentTemplate,
+void printDocument(DrawSurface &surface, PrintJob *printer, const DocumentTemplate &documentTemplate,
                    const DocumentContent &content, bool keepDiacritics);
 
 } // namespace Talirex

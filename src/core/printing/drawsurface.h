@@ -74,7 +74,7 @@ class PrintJob
 {
 public:
     virtual ~PrintJob() = default;
-    virtual void NewPage() = 0;
+    virtual void newPage() = 0;
 };
 
 } // namespace Talirex

@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 // Tags, compared on the upper-cased tag text (ASCII letters only), in the
@@ -29,7 +31,7 @@ namespace Talirex {
 
 namespace {
 
-const QString sampleLine = QStringLiteral("AČy_§");
+const QString sampleLine = u"AČy_§"_s;
 
 QString trimLeadingBlanks(const QString &text)
 {
@@ -102,7 +104,7 @@ QString numberField(const QString &upper)
     const double value = parseDecimal(parts.value(0)).value_or(0);
     const int width = parseMarkupInteger(parts.value(1)).value_or(0);
     const int decimals = parseMarkupInteger(parts.value(2)).value_or(2);
-    return fitToWidth(FixedNumberText(value, decimals, 15), width, true);
+    return fitToWidth(fixedNumberText(value, decimals, 15), width, true);
 }
 
 // Templates come from Windows, where file names ignore case: the name as
@@ -188,7 +190,7 @@ private:
         const int y = clampToInt(qint64(m_surface.penPosition().y()) + lineHeight);
         m_surface.moveTo(QPoint(clip.left(), y));
         if (m_printer && qint64(y) > qint64(m_surface.clipBottom()) - lineHeight) {
-            m_printer->NewPage();
+            m_printer->newPage();
             m_surface.moveTo(QPoint(clip.left(), clip.top() + 1));
         }
     }
@@ -209,13 +211,13 @@ private:
         const QString path = kind == PictureKind::None ? QString() : findPictureFile(name);
         if (!path.isEmpty() && m_surface.drawPicture(m_surface.penPosition(), path, kind))
             return;
-        m_pending = u"Graphic error:\""_qs + trimLeadingBlanks(upper.mid(3)) + u'"';
+        m_pending = u"Graphic error:\""_s + trimLeadingBlanks(upper.mid(3)) + u'"';
         flush();
     }
 
     void interpretTag(const QString &written, bool closed)
     {
-        const QString upper = UpperCaseAscii(written);
+        const QString upper = upperCaseAscii(written);
         if (closed && (upper == u"P" || upper == u"CR" || upper == u"BR")) {
             flush();
             nextLine();
@@ -277,7 +279,7 @@ private:
 
 } // namespace
 
-QString UpperCaseAscii(const QString &text)
+QString upperCaseAscii(const QString &text)
 {
     QString result = text;
     for (QChar &c : result)
@@ -286,10 +288,10 @@ QString UpperCaseAscii(const QString &text)
     return result;
 }
 
-void PrintMarkup(DrawSurface &surface, PrintJob *printer, const QString &text, bool keepDiacritics)
+void printMarkup(DrawSurface &surface, PrintJob *printer, const QString &text, bool keepDiacritics)
 {
     MarkupRun run(surface, printer);
-    run.run(keepDiacritics ? text : StripDiacritics(text));
+    run.run(keepDiacritics ? text : stripDiacritics(text));
 }
 
 } // namespace Talirex

@@ -18,10 +18,10 @@ namespace Talirex {
 //
 // keepDiacritics false: the whole text, tags included, goes through
 // StripDiacritics first (printers that cannot print accented letters).
-void PrintMarkup(DrawSurface &surface, PrintJob *printer, const QString &text, bool keepDiacritics);
+void printMarkup(DrawSurface &surface, PrintJob *printer, const QString &text, bool keepDiacritics);
 
 // Tag and variable names are compared upper-cased, ASCII letters only.
-QString UpperCaseAscii(const QString &text);
+QString upperCaseAscii(const QString &text);
 
 // Field widths beyond this many characters are treated as this many, so a
 // mistyped template cannot make the printer pad a field without end.

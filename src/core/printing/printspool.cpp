@@ -4,13 +4,15 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
 
 QString fileNameSafe(const QString &title)
 {
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    static const QString forbidden = u"/\\:*?\"<>|"_s;
     QString safe = title.simplified();
     for (QChar &c : safe)
         if (c.unicode() < 32 || forbidden.contains(c))
@@ -18,24 +20,24 @@ QString fileNameSafe(const QString &title)
     safe = safe.left(100).trimmed();
     while (safe.startsWith(u'.'))
         safe.remove(0, 1);
-    return safe.isEmpty() ? QStringLiteral("tisk") : safe;
+    return safe.isEmpty() ? u"tisk"_s : safe;
 }
 
 } // namespace
 
-QString SpoolFolder()
+QString spoolFolder()
 {
     const QString fromEnvironment = qEnvironmentVariable("TALIREX_SPOOL");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/talirex/tisk");
+           + u"/talirex/tisk"_s;
 }
 
-QString SpoolFilePath(const QString &folder, const QString &jobTitle, const QDateTime &when)
+QString spoolFilePath(const QString &folder, const QString &jobTitle, const QDateTime &when)
 {
     const QString stem = fileNameSafe(jobTitle) + u' '
-                         + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+                         + when.toString(u"yyyy-MM-dd HH-mm-ss"_s);
     const QDir dir(folder);
     QString path = dir.filePath(stem + u".pdf");
     for (int n = 2; QFileInfo::exists(path); ++n)

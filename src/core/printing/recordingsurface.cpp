@@ -4,18 +4,20 @@
 #include <QMap>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 RecordingSurface::RecordingSurface(const QRect &clip)
-    : DrawSurface(SurfaceFont{QStringLiteral("Recording"), 10})
+    : DrawSurface(SurfaceFont{u"Recording"_s, 10})
 {
     setClipRect(clip);
 }
 
 int RecordingSurface::characterWidth(QChar c, bool bold)
 {
-    static const QString narrow = QStringLiteral("il.,:;'|!");
-    static const QString wide = QStringLiteral("MWmw");
+    static const QString narrow = u"il.,:;'|!"_s;
+    static const QString wide = u"MWmw"_s;
     const int width = narrow.contains(c) ? 4 : wide.contains(c) ? 16 : 10;
     return bold ? width + 2 : width;
 }
@@ -50,7 +52,7 @@ bool RecordingSurface::drawPicture(QPoint topLeft, const QString &filePath, Pict
 void RecordingSurface::recordNewPage()
 {
     ++m_page;
-    m_operations.append({Operation::NewPage, penPosition(), {}, font(), backgroundMode(), m_page});
+    m_operations.append({Operation::newPage, penPosition(), {}, font(), backgroundMode(), m_page});
 }
 
 QList<RecordingSurface::Operation> RecordingSurface::texts() const

@@ -17,7 +17,7 @@ class RecordingSurface : public DrawSurface
 {
 public:
     struct Operation {
-        enum Kind { Text, Picture, NewPage } kind = Text;
+        enum Kind { Text, Picture, newPage } kind = Text;
         QPoint at;
         QString text; // the text, or the picture's file path
         SurfaceFont font;
@@ -51,7 +51,7 @@ class RecordingPrintJob : public PrintJob
 {
 public:
     explicit RecordingPrintJob(RecordingSurface &surface) : m_surface(surface) {}
-    void NewPage() override { m_surface.recordNewPage(); }
+    void newPage() override { m_surface.recordNewPage(); }
 
 private:
     RecordingSurface &m_surface;

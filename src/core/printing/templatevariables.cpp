@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -27,22 +29,22 @@ void setDateTimeSet(NameValueList &list, const QString &prefix, const QDateTime 
     const auto set = [&](const char *name, const QString &value) {
         list.setValue(prefix + QLatin1String(name), value);
     };
-    set("CAS", CzechLongTime(time));
+    set("CAS", czechLongTime(time));
     set("CAS.H", QString::number(time.hour()));
     set("CAS.H0", twoDigits(time.hour()));
     set("CAS.M", QString::number(time.minute()));
     set("CAS.M0", twoDigits(time.minute()));
     set("CAS.S", QString::number(time.second()));
     set("CAS.S0", twoDigits(time.second()));
-    set("DATUM", CzechShortDate(date));
+    set("DATUM", czechShortDate(date));
     set("DATUM.DEN", czech().dayName(date.dayOfWeek(), QLocale::ShortFormat));
-    set("DATUM.DENL", CzechDayName(date.dayOfWeek()));
+    set("DATUM.DENL", czechDayName(date.dayOfWeek()));
     set("DATUM.M", QString::number(date.month()));
     set("DATUM.M0", twoDigits(date.month()));
     set("DATUM.MESIC", czech().standaloneMonthName(date.month(), QLocale::ShortFormat));
-    set("DATUM.MESICL", CzechMonthName(date.month()));
-    set("DATUM.R", date.toString(QStringLiteral("yy")));
-    set("DATUM.RR", date.toString(QStringLiteral("yyyy")));
+    set("DATUM.MESICL", czechMonthName(date.month()));
+    set("DATUM.R", date.toString(u"yy"_s));
+    set("DATUM.RR", date.toString(u"yyyy"_s));
     set("DATUM.D", QString::number(date.day()));
     set("DATUM.D0", twoDigits(date.day()));
 }
@@ -80,55 +82,55 @@ std::pair<QString, QString> splitNameText(const QString &nameText)
 void setLineCommon(NameValueList &list, const LineKey &key, const QString &name, long double total)
 {
     const long double price = parseDecimalOr(key.price, 0);
-    list.setValue(QStringLiteral("KOD"), key.code);
-    list.setValue(QStringLiteral("KOD.CENA"), MoneyText(price));
-    list.setValue(QStringLiteral("KOD.POCET"), key.count);
-    list.setValue(QStringLiteral("KOD.CELKEM"), MoneyText(total));
-    list.setValue(QStringLiteral("KOD.NAZEV"), name);
+    list.setValue(u"KOD"_s, key.code);
+    list.setValue(u"KOD.CENA"_s, moneyText(price));
+    list.setValue(u"KOD.POCET"_s, key.count);
+    list.setValue(u"KOD.CELKEM"_s, moneyText(total));
+    list.setValue(u"KOD.NAZEV"_s, name);
 }
 
 void copyLineVariables(NameValueList &list, std::initializer_list<const char *> names)
 {
     for (const char *name : names)
-        list.setValue(QLatin1String(name), list.value(u"KOD."_qs + QLatin1String(name)));
+        list.setValue(QLatin1String(name), list.value(u"KOD."_s + QLatin1String(name)));
 }
 
 } // namespace
 
-void SetDateVariables(NameValueList &list, const QDateTime &when, const QString &workplaceName)
+void setDateVariables(NameValueList &list, const QDateTime &when, const QString &workplaceName)
 {
     setDateTimeSet(list, QString(), when);
-    list.setValue(QStringLiteral("PRACOVISTE"), workplaceName);
+    list.setValue(u"PRACOVISTE"_s, workplaceName);
 }
 
-void SetPeriodVariables(NameValueList &list, const QString &prefix, double dateTime)
+void setPeriodVariables(NameValueList &list, const QString &prefix, double dateTime)
 {
     if (dateTime == 0) {
-        list.setValue(prefix + u"DATUM", QStringLiteral("poslední"));
+        list.setValue(prefix + u"DATUM", u"poslední"_s);
         return;
     }
     setDateTimeSet(list, prefix, dateTimeFromDouble(dateTime));
 }
 
-void SetItemVariables(NameValueList &list, const ItemRecord &item, const QString &dishName)
+void setItemVariables(NameValueList &list, const ItemRecord &item, const QString &dishName)
 {
-    list.setValue(QStringLiteral("JIDLO"), dishName);
-    list.setValue(QStringLiteral("JIDLO.NAZEV"), dishName);
-    list.setValue(QStringLiteral("JIDLO.CENA"), MoneyText(item.price));
-    list.setValue(QStringLiteral("JIDLO.POCET"), MoneyText(item.count));
-    list.setValue(QStringLiteral("JIDLO.CELKEM"),
-                  MoneyText(static_cast<long double>(item.count) * item.price));
-    list.setValue(QStringLiteral("JIDLO.KOD"), QString::number(item.code));
+    list.setValue(u"JIDLO"_s, dishName);
+    list.setValue(u"JIDLO.NAZEV"_s, dishName);
+    list.setValue(u"JIDLO.CENA"_s, moneyText(item.price));
+    list.setValue(u"JIDLO.POCET"_s, moneyText(item.count));
+    list.setValue(u"JIDLO.CELKEM"_s,
+                  moneyText(static_cast<long double>(item.count) * item.price));
+    list.setValue(u"JIDLO.KOD"_s, QString::number(item.code));
 }
 
-void SetItemVariablesWithVat(NameValueList &list, const ItemRecord &item, const QString &dishName,
+void setItemVariablesWithVat(NameValueList &list, const ItemRecord &item, const QString &dishName,
                              const QString &rateText)
 {
-    SetItemVariables(list, item, dishName);
-    list.setValue(QStringLiteral("JIDLO.DPH"), rateText);
+    setItemVariables(list, item, dishName);
+    list.setValue(u"JIDLO.DPH"_s, rateText);
 }
 
-void SetVatVariables(NameValueList &list, const std::array<float, 3> &rates,
+void setVatVariables(NameValueList &list, const std::array<float, 3> &rates,
                      const std::array<float, 3> &sums)
 {
     std::array<float, 3> rate = rates;
@@ -153,10 +155,10 @@ void SetVatVariables(NameValueList &list, const std::array<float, 3> &rates,
             const long double gross = sum[i];
             const long double net = gross / ((static_cast<long double>(rate[i]) + 100) / 100);
             // A rate is a single-precision number: seven digits say all it holds.
-            text = GeneralNumberText(rate[i], 7) + u'%';
-            base = MoneyText(net);
-            tax = MoneyText(gross - net);
-            total = MoneyText(gross);
+            text = generalNumberText(rate[i], 7) + u'%';
+            base = moneyText(net);
+            tax = moneyText(gross - net);
+            total = moneyText(gross);
         }
         list.setValue(prefix + u".TEXT", text);
         list.setValue(prefix + u".ZAKLAD", base);
@@ -165,26 +167,26 @@ void SetVatVariables(NameValueList &list, const std::array<float, 3> &rates,
     }
 }
 
-void SetSalesLineVariables(NameValueList &list, const QString &key, const QString &nameText)
+void setSalesLineVariables(NameValueList &list, const QString &key, const QString &nameText)
 {
     const LineKey parts = splitLineKey(key);
     const auto [name, type] = splitNameText(nameText);
     const long double price = parseDecimalOr(parts.price, 0);
     const long double count = parseInteger(parts.count).value_or(0);
     setLineCommon(list, parts, name, count * price);
-    list.setValue(QStringLiteral("KOD.TYP"), type);
+    list.setValue(u"KOD.TYP"_s, type);
     copyLineVariables(list, {"CENA", "NAZEV", "POCET", "CELKEM"});
 }
 
-void SetMaterialLineVariables(NameValueList &list, const QString &key, const QString &nameText)
+void setMaterialLineVariables(NameValueList &list, const QString &key, const QString &nameText)
 {
     const LineKey parts = splitLineKey(key);
     const auto [name, unit] = splitNameText(nameText);
     const long double price = parseDecimalOr(parts.price, 0);
     const long double quantity = parseDecimalOr(parts.count, 0);
     setLineCommon(list, parts, name, price * quantity);
-    list.setValue(QStringLiteral("KOD.JEDNOTKA"), unit);
-    list.setValue(QStringLiteral("KOD.JEDN"), unit);
+    list.setValue(u"KOD.JEDNOTKA"_s, unit);
+    list.setValue(u"KOD.JEDN"_s, unit);
     copyLineVariables(list, {"CENA", "NAZEV", "JEDNOTKA", "POCET", "CELKEM"});
 }
 

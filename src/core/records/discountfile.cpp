@@ -3,6 +3,8 @@
 #include "core/records/binaryfields.h"
 #include "core/text/cp1250.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -21,10 +23,10 @@ void writeCountedString(FieldWriter &w, const QString &text)
 
 } // namespace
 
-std::optional<TSleva> readDiscountRecord(QIODevice &device)
+std::optional<Discount> readDiscountRecord(QIODevice &device)
 {
     FieldReader r(device);
-    TSleva discount;
+    Discount discount;
     discount.description = fromCp1250(countedString(r));
     discount.percent = r.u16();
     discount.validFrom = r.f64();
@@ -35,7 +37,7 @@ std::optional<TSleva> readDiscountRecord(QIODevice &device)
     return discount;
 }
 
-QByteArray discountRecordBytes(const TSleva &discount)
+QByteArray discountRecordBytes(const Discount &discount)
 {
     FieldWriter w;
     writeCountedString(w, discount.description);
@@ -46,22 +48,22 @@ QByteArray discountRecordBytes(const TSleva &discount)
     return w.result();
 }
 
-RecordsRead<TSleva> readDiscountRecords(QIODevice &device)
+RecordsRead<Discount> readDiscountRecords(QIODevice &device)
 {
-    return readRecordsToEnd(device, readDiscountRecord, QStringLiteral("incomplete discount record"));
+    return readRecordsToEnd(device, readDiscountRecord, u"incomplete discount record"_s);
 }
 
-QByteArray discountListBytes(const QList<TSleva> &discounts)
+QByteArray discountListBytes(const QList<Discount> &discounts)
 {
     return recordListBytes(discounts, discountRecordBytes);
 }
 
-RecordsRead<TSleva> ReadDiscounts(const QString &path)
+RecordsRead<Discount> readDiscounts(const QString &path)
 {
     return readSharedFile(path, [](QIODevice &device) { return readDiscountRecords(device); });
 }
 
-FileWriteResult WriteDiscounts(const QString &path, const QList<TSleva> &discounts)
+FileWriteResult writeDiscounts(const QString &path, const QList<Discount> &discounts)
 {
     return rewriteFile(path, discountListBytes(discounts));
 }

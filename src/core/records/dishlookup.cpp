@@ -5,22 +5,22 @@
 
 namespace Talirex {
 
-QString DishCodeText(int code)
+QString dishCodeText(int code)
 {
-    return PadZeros(QString::number(code), 4);
+    return padZeros(QString::number(code), 4);
 }
 
-QString MenuEntryValue(const QString &name, float price, int group, int vatClass)
+QString menuEntryValue(const QString &name, float price, int group, int vatClass)
 {
     const QChar zero(u'\0');
-    return name + zero + MoneyText(price) + zero + QString::number(group) + zero
+    return name + zero + moneyText(price) + zero + QString::number(group) + zero
            + QString::number(vatClass);
 }
 
-DishInfo LookupDish(const NameValueList &menu, int code)
+DishInfo lookupDish(const NameValueList &menu, int code)
 {
     DishInfo dish;
-    const qsizetype i = menu.indexOfName(DishCodeText(code));
+    const qsizetype i = menu.indexOfName(dishCodeText(code));
     if (i < 0)
         return dish;
     const QStringList parts = menu.at(i).value.split(QChar(u'\0'));

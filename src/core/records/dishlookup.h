@@ -15,12 +15,12 @@ struct DishInfo {
     int vatClass = 0;
 };
 
-QString DishCodeText(int code);  // 7 -> "0007"
-QString MenuEntryValue(const QString &name, float price, int group, int vatClass);
+QString dishCodeText(int code);  // 7 -> "0007"
+QString menuEntryValue(const QString &name, float price, int group, int vatClass);
 
 // Looks a dish up in the menu list. A code that is not there gives an empty
 // name, price 0, group 0 and VAT class 0; callers treat the empty name as
 // a dish that is not on the menu.
-DishInfo LookupDish(const NameValueList &menu, int code);
+DishInfo lookupDish(const NameValueList &menu, int code);
 
 } // namespace Talirex

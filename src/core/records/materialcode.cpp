@@ -21,7 +21,7 @@ MaterialCode MaterialCode::fromText(const QString &text)
     MaterialCode code;
     for (int i = 0; i < 2 && i < text.size(); ++i)
         code.letters[size_t(i)] = toCp1250Char(text[i]);
-    code.number = parseInteger(TrimTrailingSpaces(text.mid(2))).value_or(0);
+    code.number = parseInteger(trimTrailingSpaces(text.mid(2))).value_or(0);
     return code;
 }
 

@@ -3,18 +3,20 @@
 #include "core/records/binaryfields.h"
 #include "core/text/cp1250.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
-QStringList MaterialUnitNames()
+QStringList materialUnitNames()
 {
-    return {QStringLiteral("ks"), QStringLiteral("kg"), QStringLiteral("l"),  QStringLiteral("m"),
-            QStringLiteral("g"),  QStringLiteral("dkg"), QStringLiteral("ml"), QStringLiteral("dl")};
+    return {u"ks"_s, u"kg"_s, u"l"_s,  u"m"_s,
+            u"g"_s,  u"dkg"_s, u"ml"_s, u"dl"_s};
 }
 
-std::optional<Surovina> readMaterialRecord(QIODevice &device)
+std::optional<RawMaterial> readMaterialRecord(QIODevice &device)
 {
     FieldReader r(device);
-    Surovina material;
+    RawMaterial material;
     material.code.number = r.i32();
     material.name = fromCp1250(r.bytes(r.u8()));
     material.unit = r.u8();
@@ -30,7 +32,7 @@ std::optional<Surovina> readMaterialRecord(QIODevice &device)
     return material;
 }
 
-QByteArray materialRecordBytes(const Surovina &material)
+QByteArray materialRecordBytes(const RawMaterial &material)
 {
     FieldWriter w;
     w.i32(material.code.number);
@@ -44,28 +46,28 @@ QByteArray materialRecordBytes(const Surovina &material)
     return w.result();
 }
 
-bool writeMaterialRecord(QIODevice &device, const Surovina &material)
+bool writeMaterialRecord(QIODevice &device, const RawMaterial &material)
 {
     const QByteArray bytes = materialRecordBytes(material);
     return device.write(bytes) == bytes.size();
 }
 
-RecordsRead<Surovina> readMaterialRecords(QIODevice &device)
+RecordsRead<RawMaterial> readMaterialRecords(QIODevice &device)
 {
-    return readRecordsToEnd(device, readMaterialRecord, QStringLiteral("incomplete raw-material record"));
+    return readRecordsToEnd(device, readMaterialRecord, u"incomplete raw-material record"_s);
 }
 
-QByteArray materialListBytes(const QList<Surovina> &materials)
+QByteArray materialListBytes(const QList<RawMaterial> &materials)
 {
     return recordListBytes(materials, materialRecordBytes);
 }
 
-RecordsRead<Surovina> LoadMaterials(const QString &path)
+RecordsRead<RawMaterial> loadMaterials(const QString &path)
 {
     return readSharedFile(path, [](QIODevice &device) { return readMaterialRecords(device); });
 }
 
-FileWriteResult SaveMaterials(const QString &path, const QList<Surovina> &materials)
+FileWriteResult saveMaterials(const QString &path, const QList<RawMaterial> &materials)
 {
     return rewriteFile(path, materialListBytes(materials), backupPathOf(path));
 }

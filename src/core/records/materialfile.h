@@ -20,7 +20,7 @@ namespace Talirex {
 //   5  N    name (cp1250)     12+N  u8   mark (1)
 //   5+N u8  unit              13+N  u8   VAT class
 //                             14+N  7    reserved
-struct Surovina {
+struct RawMaterial {
     MaterialCode code;
     QString name;        // at most 255 bytes are stored; more is cut
     quint8 unit = 0;     // index into MaterialUnitNames()
@@ -33,18 +33,18 @@ struct Surovina {
 };
 
 // "ks", "kg", "l", "m", "g", "dkg", "ml", "dl".
-QStringList MaterialUnitNames();
+QStringList materialUnitNames();
 
-std::optional<Surovina> readMaterialRecord(QIODevice &device);
-QByteArray materialRecordBytes(const Surovina &material);
-bool writeMaterialRecord(QIODevice &device, const Surovina &material);
+std::optional<RawMaterial> readMaterialRecord(QIODevice &device);
+QByteArray materialRecordBytes(const RawMaterial &material);
+bool writeMaterialRecord(QIODevice &device, const RawMaterial &material);
 
-RecordsRead<Surovina> readMaterialRecords(QIODevice &device);
-QByteArray materialListBytes(const QList<Surovina> &materials);
+RecordsRead<RawMaterial> readMaterialRecords(QIODevice &device);
+QByteArray materialListBytes(const QList<RawMaterial> &materials);
 
 // The raw materials of the file (missing or held by a writer: none).
-RecordsRead<Surovina> LoadMaterials(const QString &path);
+RecordsRead<RawMaterial> loadMaterials(const QString &path);
 // Writes the list in the given order; the previous file becomes suroviny.bkp.
-FileWriteResult SaveMaterials(const QString &path, const QList<Surovina> &materials);
+FileWriteResult saveMaterials(const QString &path, const QList<RawMaterial> &materials);
 
 } // namespace Talirex

@@ -6,22 +6,24 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
-QString Jidla::codeText() const
+QString Dish::codeText() const
 {
-    return DishCodeText(code);
+    return dishCodeText(code);
 }
 
-QStringList DishGroupNames()
+QStringList dishGroupNames()
 {
-    return {QStringLiteral("Výčep"), QStringLiteral("Kuchyně")};
+    return {u"Výčep"_s, u"Kuchyně"_s};
 }
 
-std::optional<Jidla> readDishRecord(QIODevice &device)
+std::optional<Dish> readDishRecord(QIODevice &device)
 {
     FieldReader r(device);
-    Jidla dish;
+    Dish dish;
     dish.code = r.u16();
     dish.name = fromCp1250(r.bytes(r.u8()));
     dish.price = r.f32();
@@ -34,7 +36,7 @@ std::optional<Jidla> readDishRecord(QIODevice &device)
     return dish;
 }
 
-QByteArray dishRecordBytes(const Jidla &dish)
+QByteArray dishRecordBytes(const Dish &dish)
 {
     FieldWriter w;
     w.u16(dish.code);
@@ -46,51 +48,51 @@ QByteArray dishRecordBytes(const Jidla &dish)
     return w.result();
 }
 
-bool writeDishRecord(QIODevice &device, const Jidla &dish)
+bool writeDishRecord(QIODevice &device, const Dish &dish)
 {
     const QByteArray bytes = dishRecordBytes(dish);
     return device.write(bytes) == bytes.size();
 }
 
-RecordsRead<Jidla> readDishRecords(QIODevice &device)
+RecordsRead<Dish> readDishRecords(QIODevice &device)
 {
-    return readRecordsToEnd(device, readDishRecord, QStringLiteral("incomplete dish record"));
+    return readRecordsToEnd(device, readDishRecord, u"incomplete dish record"_s);
 }
 
-QByteArray dishListBytes(const QList<Jidla> &dishes)
+QByteArray dishListBytes(const QList<Dish> &dishes)
 {
     return recordListBytes(dishes, dishRecordBytes);
 }
 
-RecordsRead<Jidla> LoadDishes(const QString &path)
+RecordsRead<Dish> loadDishes(const QString &path)
 {
     return readSharedFile(path, [](QIODevice &device) { return readDishRecords(device); });
 }
 
-FileWriteResult SaveDishes(const QString &path, const QList<Jidla> &dishes)
+FileWriteResult saveDishes(const QString &path, const QList<Dish> &dishes)
 {
     return rewriteFile(path, dishListBytes(dishes), backupPathOf(path));
 }
 
-NameValueList MenuList(const QList<Jidla> &dishes)
+NameValueList menuList(const QList<Dish> &dishes)
 {
     NameValueList menu;
-    for (const Jidla &dish : dishes)
-        menu.append(dish.codeText(), MenuEntryValue(dish.name, dish.price, dish.group, dish.vatClass));
+    for (const Dish &dish : dishes)
+        menu.append(dish.codeText(), menuEntryValue(dish.name, dish.price, dish.group, dish.vatClass));
     return menu;
 }
 
-NameValueList LoadMenu(const QString &path, const std::function<void(int)> &progress)
+NameValueList loadMenu(const QString &path, const std::function<void(int)> &progress)
 {
     return readSharedFile(path, [&](QIODevice &device) {
         NameValueList menu;
         const qint64 size = device.size();
         while (!device.atEnd()) {
-            const std::optional<Jidla> dish = readDishRecord(device);
+            const std::optional<Dish> dish = readDishRecord(device);
             if (!dish)
                 break;
             menu.append(dish->codeText(),
-                        MenuEntryValue(dish->name, dish->price, dish->group, dish->vatClass));
+                        menuEntryValue(dish->name, dish->price, dish->group, dish->vatClass));
             if (progress && size > 0)
                 progress(int(std::lround(double(device.pos()) * 100.0 / double(size))));
         }

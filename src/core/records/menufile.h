@@ -20,7 +20,7 @@ namespace Talirex {
 //   2  u8   name length N      7+N  u8   group
 //   3  N    name (cp1250)      8+N  u8   VAT class
 //                              9+N  4    reserved
-struct Jidla {
+struct Dish {
     quint16 code = 0;
     QString name;        // at most 255 bytes are stored; more is cut
     float price = 0;     // one portion, with VAT when the workplace uses it
@@ -32,27 +32,27 @@ struct Jidla {
 };
 
 // "Výčep", "Kuchyně": where the order ticket of a dish is printed.
-QStringList DishGroupNames();
+QStringList dishGroupNames();
 
 // One record, or nothing when it cannot be read in full.
-std::optional<Jidla> readDishRecord(QIODevice &device);
-QByteArray dishRecordBytes(const Jidla &dish);
-bool writeDishRecord(QIODevice &device, const Jidla &dish);
+std::optional<Dish> readDishRecord(QIODevice &device);
+QByteArray dishRecordBytes(const Dish &dish);
+bool writeDishRecord(QIODevice &device, const Dish &dish);
 
-RecordsRead<Jidla> readDishRecords(QIODevice &device);
-QByteArray dishListBytes(const QList<Jidla> &dishes);
+RecordsRead<Dish> readDishRecords(QIODevice &device);
+QByteArray dishListBytes(const QList<Dish> &dishes);
 
 // The dishes of the file (missing or held by a writer: none).
-RecordsRead<Jidla> LoadDishes(const QString &path);
+RecordsRead<Dish> loadDishes(const QString &path);
 // Writes the list in the given order; the previous file becomes jidla.bkp.
-FileWriteResult SaveDishes(const QString &path, const QList<Jidla> &dishes);
+FileWriteResult saveDishes(const QString &path, const QList<Dish> &dishes);
 
 // The menu list of the cash register and the sales programs: name "0007",
 // value name + '\0' + money text of the price + '\0' + group + '\0' + VAT
 // class, in file order.
-NameValueList MenuList(const QList<Jidla> &dishes);
+NameValueList menuList(const QList<Dish> &dishes);
 // Reads the file into the menu list, reporting after each dish how far it
 // got in percent of the file's size.
-NameValueList LoadMenu(const QString &path, const std::function<void(int percent)> &progress = {});
+NameValueList loadMenu(const QString &path, const std::function<void(int percent)> &progress = {});
 
 } // namespace Talirex

@@ -23,7 +23,7 @@ MenuRow menuRowOf(const NameValueList::Entry &entry)
     return {entry.name, parts.value(0), parts.value(1)};
 }
 
-QList<MenuRow> FilterMenu(const NameValueList &menu, const QString &text)
+QList<MenuRow> filterMenu(const NameValueList &menu, const QString &text)
 {
     const QString search = text.toUpper();
     QList<MenuRow> rows;

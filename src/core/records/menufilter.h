@@ -20,6 +20,6 @@ MenuRow menuRowOf(const NameValueList::Entry &entry);
 //   "/12"  code pattern: "?" or "." stand for any digit ("/?5": second digit 5)
 //   "+25"  price text starting with 25 (25,00 and 250,00 alike); "+" alone: none
 //   other  name containing the text, ignoring case; empty: everything
-QList<MenuRow> FilterMenu(const NameValueList &menu, const QString &text);
+QList<MenuRow> filterMenu(const NameValueList &menu, const QString &text);
 
 } // namespace Talirex

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QtEndian>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -55,21 +57,21 @@ std::optional<RawBlock> readBlock(QIODevice &device, const NormLayout &layout, Q
     FieldReader r(device);
     const QByteArray header = r.bytes(layout.headerSize);
     if (!r.ok()) {
-        why = QStringLiteral("incomplete norm header");
+        why = u"incomplete norm header"_s;
         return std::nullopt;
     }
     block.key = header.left(layout.keySize);
     const qint32 count = qFromLittleEndian<qint32>(header.constData() + layout.keySize);
     const qint64 linesHeld = r.bytesLeft() / NormEntry::Size;
     if (count < 0 || count > linesHeld) {
-        why = QStringLiteral("block announces %1 lines, file holds %2").arg(count).arg(linesHeld);
+        why = u"block announces %1 lines, file holds %2"_s.arg(count).arg(linesHeld);
         return std::nullopt;
     }
     block.lines.reserve(count);
     for (qint32 i = 0; i < count; ++i)
         block.lines.append(readNormEntry(r));
     if (!r.ok()) {
-        why = QStringLiteral("incomplete norm line");
+        why = u"incomplete norm line"_s;
         return std::nullopt;
     }
     block.size = device.pos() - block.offset;
@@ -221,32 +223,32 @@ QByteArray withMaterialNormReplaced(const QByteArray &file, const MaterialNorm &
     return replacedBlock(file, materialLayout, materialKey(norm.material), norm.lines);
 }
 
-RecordsRead<DishNorm> EnumerateDishNorms(const QString &path)
+RecordsRead<DishNorm> enumerateDishNorms(const QString &path)
 {
     return readSharedFile(path, [](QIODevice &device) { return readDishNorms(device); });
 }
 
-RecordsRead<MaterialNorm> EnumerateMaterialNorms(const QString &path)
+RecordsRead<MaterialNorm> enumerateMaterialNorms(const QString &path)
 {
     return readSharedFile(path, [](QIODevice &device) { return readMaterialNorms(device); });
 }
 
-std::optional<QList<NormEntry>> FindDishNorm(const QString &path, quint16 dish)
+std::optional<QList<NormEntry>> findDishNorm(const QString &path, quint16 dish)
 {
     return findLines(path, dishLayout, dishKey(dish));
 }
 
-std::optional<QList<NormEntry>> FindMaterialNorm(const QString &path, const MaterialCode &material)
+std::optional<QList<NormEntry>> findMaterialNorm(const QString &path, const MaterialCode &material)
 {
     return findLines(path, materialLayout, materialKey(material));
 }
 
-FileWriteResult ReplaceDishNorm(const QString &path, const DishNorm &norm)
+FileWriteResult replaceDishNorm(const QString &path, const DishNorm &norm)
 {
     return changeFile(path, [&](const QByteArray &current) { return withDishNormReplaced(current, norm); });
 }
 
-FileWriteResult ReplaceMaterialNorm(const QString &path, const MaterialNorm &norm)
+FileWriteResult replaceMaterialNorm(const QString &path, const MaterialNorm &norm)
 {
     return changeFile(path,
                       [&](const QByteArray &current) { return withMaterialNormReplaced(current, norm); });

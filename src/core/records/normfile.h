@@ -64,14 +64,14 @@ QByteArray withDishNormReplaced(const QByteArray &file, const DishNorm &norm);
 QByteArray withMaterialNormReplaced(const QByteArray &file, const MaterialNorm &norm);
 
 // The files (opened for reading, others may only read; missing: no blocks).
-RecordsRead<DishNorm> EnumerateDishNorms(const QString &path);
-RecordsRead<MaterialNorm> EnumerateMaterialNorms(const QString &path);
+RecordsRead<DishNorm> enumerateDishNorms(const QString &path);
+RecordsRead<MaterialNorm> enumerateMaterialNorms(const QString &path);
 // The lines of the item's block, or nothing when it has none.
-std::optional<QList<NormEntry>> FindDishNorm(const QString &path, quint16 dish);
-std::optional<QList<NormEntry>> FindMaterialNorm(const QString &path, const MaterialCode &material);
+std::optional<QList<NormEntry>> findDishNorm(const QString &path, quint16 dish);
+std::optional<QList<NormEntry>> findMaterialNorm(const QString &path, const MaterialCode &material);
 // Replaces the item's block in the file, crash-safely; refused while
 // another program holds the file.
-FileWriteResult ReplaceDishNorm(const QString &path, const DishNorm &norm);
-FileWriteResult ReplaceMaterialNorm(const QString &path, const MaterialNorm &norm);
+FileWriteResult replaceDishNorm(const QString &path, const DishNorm &norm);
+FileWriteResult replaceMaterialNorm(const QString &path, const MaterialNorm &norm);
 
 } // namespace Talirex

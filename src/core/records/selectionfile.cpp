@@ -2,6 +2,8 @@
 
 #include "core/text/cp1250.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -35,7 +37,7 @@ RecordsRead<QString> readSelection(QIODevice &device)
             line.chop(1);
         if (!line.isEmpty()) {
             if (!isDishCodeText(line)) {
-                result.markDamaged(start + lineStart, QStringLiteral("line is not a dish code"));
+                result.markDamaged(start + lineStart, u"line is not a dish code"_s);
                 break;
             }
             result.records.append(fromCp1250(line));
@@ -53,12 +55,12 @@ QByteArray selectionBytes(const QStringList &codes)
     return bytes;
 }
 
-RecordsRead<QString> LoadSelection(const QString &path)
+RecordsRead<QString> loadSelection(const QString &path)
 {
     return readSharedFile(path, [](QIODevice &device) { return readSelection(device); });
 }
 
-FileWriteResult SaveSelection(const QString &path, const QStringList &codes)
+FileWriteResult saveSelection(const QString &path, const QStringList &codes)
 {
     return rewriteFile(path, selectionBytes(codes));
 }

@@ -17,9 +17,9 @@ RecordsRead<QString> readSelection(QIODevice &device);
 QByteArray selectionBytes(const QStringList &codes);
 
 // The codes of the selection file, in file order (missing: none).
-RecordsRead<QString> LoadSelection(const QString &path);
+RecordsRead<QString> loadSelection(const QString &path);
 // Replaces the file's whole content, crash-safely.
-FileWriteResult SaveSelection(const QString &path, const QStringList &codes);
+FileWriteResult saveSelection(const QString &path, const QStringList &codes);
 
 // "/d/Normy/" + "obedy" -> "/d/Normy/obedy.szn"
 QString selectionPath(const QString &normyPath, const QString &name);

@@ -4,6 +4,8 @@
 #include "core/text/cp1250.h"
 #include "core/files/filerewrite.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -58,7 +60,7 @@ bool sameCode(QChar a, QChar b)
     return a.toCaseFolded() == b.toCaseFolded();
 }
 
-std::optional<Personal> readStaffRecord(QIODevice &device)
+std::optional<Employee> readStaffRecord(QIODevice &device)
 {
     FieldReader r(device);
     const QByteArray name = r.bytes(r.u8());
@@ -70,28 +72,28 @@ std::optional<Personal> readStaffRecord(QIODevice &device)
     r.skip(3);
     if (!r.ok())
         return std::nullopt;
-    Personal person;
+    Employee person;
     person.name = fromCp1250(name);
     person.rc = fromCp1250(rc);
     person.code = fromCp1250Char(code);
-    person.password = fromCp1250(Unscramble(name, password));
+    person.password = fromCp1250(unscramble(name, password));
     person.rights = rights;
     return person;
 }
 
 } // namespace
 
-QByteArray Scramble(const QByteArray &key, const QByteArray &text)
+QByteArray scramble(const QByteArray &key, const QByteArray &text)
 {
     return shifted(key, text, +1);
 }
 
-QByteArray Unscramble(const QByteArray &key, const QByteArray &text)
+QByteArray unscramble(const QByteArray &key, const QByteArray &text)
 {
     return shifted(key, text, -1);
 }
 
-QString RightsText(quint16 rights)
+QString rightsText(quint16 rights)
 {
     QString text;
     for (int bit = 0; bit < 16; ++bit) {
@@ -101,9 +103,9 @@ QString RightsText(quint16 rights)
     return text + u' ';
 }
 
-void StaffList::put(const Personal &person)
+void StaffList::put(const Employee &person)
 {
-    for (Personal &existing : m_staff) {
+    for (Employee &existing : m_staff) {
         if (sameCode(existing.code, person.code)) {
             existing = person;
             return;
@@ -112,9 +114,9 @@ void StaffList::put(const Personal &person)
     m_staff.append(person);
 }
 
-std::optional<Personal> StaffList::find(QChar code) const
+std::optional<Employee> StaffList::find(QChar code) const
 {
-    for (const Personal &person : m_staff) {
+    for (const Employee &person : m_staff) {
         if (sameCode(person.code, code))
             return person;
     }
@@ -123,15 +125,15 @@ std::optional<Personal> StaffList::find(QChar code) const
 
 bool StaffList::remove(QChar code)
 {
-    return m_staff.removeIf([&](const Personal &p) { return sameCode(p.code, code); }) > 0;
+    return m_staff.removeIf([&](const Employee &p) { return sameCode(p.code, code); }) > 0;
 }
 
-RecordsRead<Personal> readStaffRecords(QIODevice &device)
+RecordsRead<Employee> readStaffRecords(QIODevice &device)
 {
-    return readRecordsToEnd(device, readStaffRecord, QStringLiteral("incomplete staff record"));
+    return readRecordsToEnd(device, readStaffRecord, u"incomplete staff record"_s);
 }
 
-QByteArray staffRecordBytes(const Personal &person)
+QByteArray staffRecordBytes(const Employee &person)
 {
     const QByteArray name = toCp1250(person.name).left(255);
     const QByteArray password = toCp1250(person.password).left(255);
@@ -142,7 +144,7 @@ QByteArray staffRecordBytes(const Personal &person)
     w.u8(quint8(toCp1250Char(person.code)));
     w.u8(0);
     w.u8(quint8(password.size()));
-    w.bytes(Scramble(name, password));
+    w.bytes(scramble(name, password));
     w.u16(person.rights);
     w.zeros(3);
     return w.result();
@@ -151,35 +153,35 @@ QByteArray staffRecordBytes(const Personal &person)
 QByteArray staffFileBytes(const StaffList &list)
 {
     QByteArray bytes;
-    for (const Personal &person : list.all())
+    for (const Employee &person : list.all())
         bytes += staffRecordBytes(person);
     return bytes;
 }
 
-bool LoadStaff(const QString &path, StaffList &list)
+bool loadStaff(const QString &path, StaffList &list)
 {
     list.clear();
     SharedFile file(path);
     if (file.open(FileAccess::Read, FileSharing::OthersMayOnlyRead) != OpenOutcome::Opened)
         return false;
-    const RecordsRead<Personal> read = readStaffRecords(file.device());
-    for (const Personal &person : read.records)
+    const RecordsRead<Employee> read = readStaffRecords(file.device());
+    for (const Employee &person : read.records)
         list.put(person);
     return file.device().error() == QFileDevice::NoError;
 }
 
-bool SaveStaff(const StaffList &list, const QString &path)
+bool saveStaff(const StaffList &list, const QString &path)
 {
     return rewriteFile(path, staffFileBytes(list), backupPathOf(path)).ok();
 }
 
-NameValueList SplitStaffEntry(const Personal &person)
+NameValueList splitStaffEntry(const Employee &person)
 {
     NameValueList fields;
-    fields.append(QStringLiteral("Jmeno"), person.name);
-    fields.append(QStringLiteral("RC"), person.rc);
-    fields.append(QStringLiteral("Rights"), QString::number(person.rights));
-    fields.append(QStringLiteral("Password"), person.password);
+    fields.append(u"Jmeno"_s, person.name);
+    fields.append(u"RC"_s, person.rc);
+    fields.append(u"Rights"_s, QString::number(person.rights));
+    fields.append(u"Password"_s, person.password);
     return fields;
 }
 

@@ -30,8 +30,8 @@ inline constexpr quint16 M = 64;  // owner
 inline constexpr quint16 U = 128; // accountant
 } // namespace Right
 
-// One employee (the record type `Personal`), password in plain text.
-struct Personal {
+// One employee , password in plain text.
+struct Employee {
     QString name;        // "Jmeno"
     QString rc;          // "RC": ten characters, taken as they are
     QChar code;          // identification code, unique, compared ignoring case
@@ -46,45 +46,45 @@ class StaffList
 public:
     void clear() { m_staff.clear(); }
     // Adds the employee, or replaces the one with the same code.
-    void put(const Personal &person);
-    std::optional<Personal> find(QChar code) const;
+    void put(const Employee &person);
+    std::optional<Employee> find(QChar code) const;
     bool remove(QChar code);
-    const QList<Personal> &all() const { return m_staff; }
+    const QList<Employee> &all() const { return m_staff; }
     qsizetype size() const { return m_staff.size(); }
     bool isEmpty() const { return m_staff.isEmpty(); }
 
 private:
-    QList<Personal> m_staff;
+    QList<Employee> m_staff;
 };
 
 // Fills the list from personal.nrm (opened for reading, others may only
 // read). False when the file cannot be opened or read; the list then keeps
 // what was read before the error. A truncated last record is dropped.
-bool LoadStaff(const QString &path, StaffList &list);
+bool loadStaff(const QString &path, StaffList &list);
 // Writes the list crash-safely (at every moment personal.nrm is whole);
 // the previous file becomes personal.bkp. False when the file could not be
 // written or another program holds it; personal.nrm is then unchanged.
-bool SaveStaff(const StaffList &list, const QString &path);
+bool saveStaff(const StaffList &list, const QString &path);
 
 // The records of a staff file in file order, later duplicates included,
 // passwords unscrambled.
-RecordsRead<Personal> readStaffRecords(QIODevice &device);
+RecordsRead<Employee> readStaffRecords(QIODevice &device);
 // One record as stored. Name and password are cut to 255 bytes and the
 // password is scrambled with the stored name; the birth number is cut or
 // padded with zero bytes to ten.
-QByteArray staffRecordBytes(const Personal &person);
+QByteArray staffRecordBytes(const Employee &person);
 QByteArray staffFileBytes(const StaffList &list);
 
 // The entry's fields by the names "Jmeno", "RC", "Rights" (decimal text of
 // the set) and "Password" (plain).
-NameValueList SplitStaffEntry(const Personal &person);
+NameValueList splitStaffEntry(const Employee &person);
 
 // "PTU " for rights 1 | 4 | 128: the letters of the set bits and a blank.
-QString RightsText(quint16 rights);
+QString rightsText(quint16 rights);
 
 // Keeps passwords from being legible in the file; no encryption. The result
 // depends only on the key and the text and has the text's length.
-QByteArray Scramble(const QByteArray &key, const QByteArray &text);
-QByteArray Unscramble(const QByteArray &key, const QByteArray &text);
+QByteArray scramble(const QByteArray &key, const QByteArray &text);
+QByteArray unscramble(const QByteArray &key, const QByteArray &text);
 
 } // namespace Talirex

@@ -19,7 +19,7 @@ FileWriteResult renumberFile(const QString &path, int cancelledClass, Read read,
         const RecordsRead<Record> records = read(buffer);
         QByteArray renumbered;
         for (Record record : records.records) {
-            record.vatClass = RenumberedVatClass(record.vatClass, cancelledClass);
+            record.vatClass = renumberedVatClass(record.vatClass, cancelledClass);
             renumbered += bytesOf(record);
         }
         if (!records.isWhole())
@@ -31,7 +31,7 @@ FileWriteResult renumberFile(const QString &path, int cancelledClass, Read read,
 
 } // namespace
 
-quint8 RenumberedVatClass(quint8 vatClass, int cancelledClass)
+quint8 renumberedVatClass(quint8 vatClass, int cancelledClass)
 {
     if (cancelledClass < 1)
         return vatClass;
@@ -42,13 +42,13 @@ quint8 RenumberedVatClass(quint8 vatClass, int cancelledClass)
     return vatClass;
 }
 
-VatRenumbering RenumberVatClasses(const QString &dishesPath, const QString &materialsPath,
+VatRenumbering renumberVatClasses(const QString &dishesPath, const QString &materialsPath,
                                   int cancelledClass)
 {
     VatRenumbering result;
-    result.dishes = renumberFile<Jidla>(dishesPath, cancelledClass, readDishRecords, dishRecordBytes);
+    result.dishes = renumberFile<Dish>(dishesPath, cancelledClass, readDishRecords, dishRecordBytes);
     result.materials =
-        renumberFile<Surovina>(materialsPath, cancelledClass, readMaterialRecords, materialRecordBytes);
+        renumberFile<RawMaterial>(materialsPath, cancelledClass, readMaterialRecords, materialRecordBytes);
     return result;
 }
 

@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -73,13 +75,13 @@ void waitPastModificationTime(const QString &path)
 QString SettingsStore::defaultFilePath()
 {
     const QString fromEnvironment = qEnvironmentVariable("TALIREX_SETTINGS");
-    return fromEnvironment.isEmpty() ? QStringLiteral("/var/lib/talirex/settings.ini")
+    return fromEnvironment.isEmpty() ? u"/var/lib/talirex/settings.ini"_s
                                      : fromEnvironment;
 }
 
 QString SettingsStore::keyPath()
 {
-    return QStringLiteral("Software\\Kobrant");
+    return u"Software\\Kobrant"_s;
 }
 
 SettingsStore::SettingsStore(const QString &filePath)
@@ -116,7 +118,7 @@ QVariant SettingsStore::rawValue(const QString &subkey, const QString &name) con
 bool SettingsStore::writeLocked(const std::function<void(QSettings &)> &change)
 {
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QLockFile lock(m_filePath + QStringLiteral(".writers"));
+    QLockFile lock(m_filePath + u".writers"_s);
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(10000))
         return false;
@@ -246,17 +248,17 @@ bool SettingsStore::updateInteger(const QString &subkey, const QString &name,
     });
 }
 
-QString SettingsStore::ReadSetting(const QString &name) const
+QString SettingsStore::readSetting(const QString &name) const
 {
     return readText({}, name).value_or(QString());
 }
 
-bool SettingsStore::WriteSetting(const QString &name, const QString &text)
+bool SettingsStore::writeSetting(const QString &name, const QString &text)
 {
     return writeText({}, name, text);
 }
 
-NameValueList SettingsStore::ReadSettingsSection(const QString &subkey) const
+NameValueList SettingsStore::readSettingsSection(const QString &subkey) const
 {
     refresh();
     NameValueList list;
@@ -269,7 +271,7 @@ NameValueList SettingsStore::ReadSettingsSection(const QString &subkey) const
     return list;
 }
 
-bool SettingsStore::WriteSettingsSection(const QString &subkey, const NameValueList &list)
+bool SettingsStore::writeSettingsSection(const QString &subkey, const NameValueList &list)
 {
     return writeLocked([&](QSettings &s) {
         for (const NameValueList::Entry &entry : list.entries())
@@ -277,7 +279,7 @@ bool SettingsStore::WriteSettingsSection(const QString &subkey, const NameValueL
     });
 }
 
-QStringList SettingsStore::ListSettingsSections(const QString &subkey) const
+QStringList SettingsStore::listSettingsSections(const QString &subkey) const
 {
     refresh();
     m_settings->beginGroup(groupOf(subkey));
@@ -286,14 +288,14 @@ QStringList SettingsStore::ListSettingsSections(const QString &subkey) const
     return groups;
 }
 
-QString SettingsStore::ReadWorkplaceName() const
+QString SettingsStore::readWorkplaceName() const
 {
-    return ReadSetting(QStringLiteral("CompName"));
+    return readSetting(u"CompName"_s);
 }
 
-bool SettingsStore::WriteWorkplaceName(const QString &name)
+bool SettingsStore::writeWorkplaceName(const QString &name)
 {
-    return WriteSetting(QStringLiteral("CompName"), name);
+    return writeSetting(u"CompName"_s, name);
 }
 
 } // namespace Talirex

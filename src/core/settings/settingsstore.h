@@ -38,18 +38,18 @@ public:
     QString filePath() const { return m_filePath; }
 
     // Text values directly under the settings key; empty when missing.
-    QString ReadSetting(const QString &name) const;
-    bool WriteSetting(const QString &name, const QString &text);
+    QString readSetting(const QString &name) const;
+    bool writeSetting(const QString &name, const QString &text);
 
     // Every value of the subkey as name=text; empty when the subkey is missing.
-    NameValueList ReadSettingsSection(const QString &subkey) const;
+    NameValueList readSettingsSection(const QString &subkey) const;
     // Writes every pair as a text value; other values of the subkey stay.
-    bool WriteSettingsSection(const QString &subkey, const NameValueList &list);
+    bool writeSettingsSection(const QString &subkey, const NameValueList &list);
     // Names of the subkeys of that subkey.
-    QStringList ListSettingsSections(const QString &subkey) const;
+    QStringList listSettingsSections(const QString &subkey) const;
 
-    QString ReadWorkplaceName() const;
-    bool WriteWorkplaceName(const QString &name);
+    QString readWorkplaceName() const;
+    bool writeWorkplaceName(const QString &name);
 
     bool sectionExists(const QString &subkey) const;
     bool valueExists(const QString &subkey, const QString &name) const;

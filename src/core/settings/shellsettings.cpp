@@ -3,36 +3,38 @@
 #include "core/text/datetimeformat.h"
 #include "core/settings/workplacesettings.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
-const QString netKey = QStringLiteral("Net");
-const QString localDirectoriesKey = QStringLiteral("Net\\Local\\Directories");
-const QString directoriesKey = QStringLiteral("Directories");
-const QString localComputer = QStringLiteral("Local");
+const QString netKey = u"Net"_s;
+const QString localDirectoriesKey = u"Net\\Local\\Directories"_s;
+const QString directoriesKey = u"Directories"_s;
+const QString localComputer = u"Local"_s;
 } // namespace
 
 QStringList readComputers(const SettingsStore &store)
 {
-    return store.ListSettingsSections(netKey);
+    return store.listSettingsSections(netKey);
 }
 
 bool activateLocalDirectories(SettingsStore &store)
 {
     if (!readComputers(store).contains(localComputer)
-        && !store.WriteSettingsSection(localDirectoriesKey, store.ReadSettingsSection(directoriesKey)))
+        && !store.writeSettingsSection(localDirectoriesKey, store.readSettingsSection(directoriesKey)))
         return false;
-    return store.WriteSettingsSection(directoriesKey, store.ReadSettingsSection(localDirectoriesKey));
+    return store.writeSettingsSection(directoriesKey, store.readSettingsSection(localDirectoriesKey));
 }
 
 QString readRemoteComputer(const SettingsStore &store)
 {
-    return store.ReadSetting(QStringLiteral("Temporary"));
+    return store.readSetting(u"Temporary"_s);
 }
 
 bool writeRemoteComputer(SettingsStore &store, const QString &computer)
 {
-    return store.WriteSetting(QStringLiteral("Temporary"), computer);
+    return store.writeSetting(u"Temporary"_s, computer);
 }
 
 bool clockWentBack(const SettingsStore &store, const QDateTime &now)

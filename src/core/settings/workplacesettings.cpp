@@ -3,6 +3,8 @@
 #include "core/text/datetimeformat.h"
 #include "core/text/numbertext.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 QString StartupSettings::directoryPath(const QString &role) const
@@ -15,23 +17,23 @@ QString StartupSettings::filePath(const QString &role, const QString &fileName) 
     return directoryPath(role) + fileName;
 }
 
-StartupSettings LoadStartupSettings(const SettingsStore &store)
+StartupSettings loadStartupSettings(const SettingsStore &store)
 {
-    return {store.ReadSettingsSection(QStringLiteral("Directories")),
-            store.ReadSettingsSection(QStringLiteral("Nastaveni"))};
+    return {store.readSettingsSection(u"Directories"_s),
+            store.readSettingsSection(u"Nastaveni"_s)};
 }
 
 bool readUseVat(const SettingsStore &store)
 {
-    return store.ReadSetting(QStringLiteral("UseDPH")) == u"1";
+    return store.readSetting(u"UseDPH"_s) == u"1";
 }
 
 QString vatRateSettingName(int vatClass)
 {
     switch (vatClass) {
-    case 1: return QStringLiteral("DPHA");
-    case 2: return QStringLiteral("DPHB");
-    case 3: return QStringLiteral("DPHC");
+    case 1: return u"DPHA"_s;
+    case 2: return u"DPHB"_s;
+    case 3: return u"DPHC"_s;
     }
     return {};
 }
@@ -41,49 +43,49 @@ float readVatRate(const SettingsStore &store, int vatClass)
     static constexpr float defaults[] = {5, 22, 99};
     if (vatClass < 1 || vatClass > 3)
         return 0;
-    const QString text = store.ReadSetting(vatRateSettingName(vatClass));
+    const QString text = store.readSetting(vatRateSettingName(vatClass));
     return float(parseDecimalOr(text, defaults[vatClass - 1]));
 }
 
 qint32 readReceiptCounter(const SettingsStore &store)
 {
-    return store.readInteger({}, QStringLiteral("chksm")).value_or(1);
+    return store.readInteger({}, u"chksm"_s).value_or(1);
 }
 
 QDateTime readLastPeriodStart(const SettingsStore &store)
 {
-    return parseCzechDateTime(store.ReadSetting(QStringLiteral("LastSDate")))
+    return parseCzechDateTime(store.readSetting(u"LastSDate"_s))
         .value_or(QDateTime::currentDateTime());
 }
 
 bool writeLastPeriodStart(SettingsStore &store, const QDateTime &start)
 {
-    return store.WriteSetting(QStringLiteral("LastSDate"), CzechDateTimeText(start));
+    return store.writeSetting(u"LastSDate"_s, czechDateTimeText(start));
 }
 
 bool readAllowSystemKeys(const SettingsStore &store)
 {
-    return store.readSwitch({}, QStringLiteral("AllowSysKey")).value_or(false);
+    return store.readSwitch({}, u"AllowSysKey"_s).value_or(false);
 }
 
 quint8 readRemoteDisabled(const SettingsStore &store)
 {
-    return quint8(store.readInteger({}, QStringLiteral("RemoteDisabled")).value_or(0) & 0xFF);
+    return quint8(store.readInteger({}, u"RemoteDisabled"_s).value_or(0) & 0xFF);
 }
 
 std::optional<double> readLastRun(const SettingsStore &store)
 {
-    return store.readDateTime({}, QStringLiteral("LastRun"));
+    return store.readDateTime({}, u"LastRun"_s);
 }
 
 bool writeLastRun(SettingsStore &store, double dateTime)
 {
-    return store.writeDateTime({}, QStringLiteral("LastRun"), dateTime);
+    return store.writeDateTime({}, u"LastRun"_s, dateTime);
 }
 
 QString printerSlotSubkey(int slot)
 {
-    return QStringLiteral("Printer") + QString::number(slot);
+    return u"Printer"_s + QString::number(slot);
 }
 
 PrinterSlotRead readPrinterSlotValues(const SettingsStore &store, int slot, PrinterSlotValues &values)
@@ -107,23 +109,23 @@ PrinterSlotRead readPrinterSlotValues(const SettingsStore &store, int slot, Prin
             return PrinterSlotRead::Incomplete;
         *field.target = bytes->left(field.maxBytes);
     }
-    const std::optional<bool> diacritic = store.readSwitch(subkey, QStringLiteral("Diacritic"));
+    const std::optional<bool> diacritic = store.readSwitch(subkey, u"Diacritic"_s);
     if (!diacritic)
         return PrinterSlotRead::Incomplete;
     values.diacritic = *diacritic;
-    values.used = store.readSwitch(subkey, QStringLiteral("Used")).value_or(true);
+    values.used = store.readSwitch(subkey, u"Used"_s).value_or(true);
     return PrinterSlotRead::Complete;
 }
 
 bool writePrinterSlotValues(SettingsStore &store, int slot, const PrinterSlotValues &values)
 {
     const QString subkey = printerSlotSubkey(slot);
-    return store.writeBytes(subkey, QStringLiteral("Data"), values.data)
-           && store.writeBytes(subkey, QStringLiteral("Device"), values.device)
-           && store.writeBytes(subkey, QStringLiteral("Driver"), values.driver)
-           && store.writeBytes(subkey, QStringLiteral("Port"), values.port)
-           && store.writeSwitch(subkey, QStringLiteral("Diacritic"), values.diacritic)
-           && store.writeSwitch(subkey, QStringLiteral("Used"), values.used);
+    return store.writeBytes(subkey, u"Data"_s, values.data)
+           && store.writeBytes(subkey, u"Device"_s, values.device)
+           && store.writeBytes(subkey, u"Driver"_s, values.driver)
+           && store.writeBytes(subkey, u"Port"_s, values.port)
+           && store.writeSwitch(subkey, u"Diacritic"_s, values.diacritic)
+           && store.writeSwitch(subkey, u"Used"_s, values.used);
 }
 
 } // namespace Talirex

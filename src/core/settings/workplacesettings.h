@@ -8,16 +8,18 @@
 
 namespace Talirex {
 
+using namespace Qt::StringLiterals;
+
 // Named values of the settings key and their defaults.
 
 // Roles of the directory list and where their files are.
 namespace DirectoryRole {
-inline const QString Normy = QStringLiteral("Normy");     // menu, recipes, staff
-inline const QString Output = QStringLiteral("Output");   // sales journal, closings
-inline const QString Opravy = QStringLiteral("Opravy");   // corrections log
-inline const QString Stoly = QStringLiteral("Stoly");     // table files
-inline const QString Data = QStringLiteral("Data");       // archive exports
-inline const QString Zrcadla = QStringLiteral("Zrcadla"); // stock mirror
+inline const QString Normy = u"Normy"_s;     // menu, recipes, staff
+inline const QString Output = u"Output"_s;   // sales journal, closings
+inline const QString Opravy = u"Opravy"_s;   // corrections log
+inline const QString Stoly = u"Stoly"_s;     // table files
+inline const QString Data = u"Data"_s;       // archive exports
+inline const QString Zrcadla = u"Zrcadla"_s; // stock mirror
 } // namespace DirectoryRole
 
 // What every program loads once at start: the directory list (subkey
@@ -32,7 +34,7 @@ struct StartupSettings {
     // The role's path followed directly by the file name.
     QString filePath(const QString &role, const QString &fileName) const;
 };
-StartupSettings LoadStartupSettings(const SettingsStore &store);
+StartupSettings loadStartupSettings(const SettingsStore &store);
 
 bool readUseVat(const SettingsStore &store);     // "UseDPH" == "1"
 // Rate of VAT class 1 to 3 ("DPHA".."DPHC"); 5, 22 and 99 when missing or unreadable.

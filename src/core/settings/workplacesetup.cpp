@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 QStringList directoryRoles()
@@ -16,7 +18,7 @@ WorkplaceSetup prepareWorkplace(SettingsStore &store, const QString &folder)
 {
     WorkplaceSetup result;
     const QDir root(folder);
-    NameValueList directories = store.ReadSettingsSection(QStringLiteral("Net\\Local\\Directories"));
+    NameValueList directories = store.readSettingsSection(u"Net\\Local\\Directories"_s);
     for (const QString &role : directoryRoles()) {
         if (!directories.value(role).isEmpty())
             continue;
@@ -26,8 +28,8 @@ WorkplaceSetup prepareWorkplace(SettingsStore &store, const QString &folder)
         directories.setValue(role, path + u'/');
     }
     result.settingsWritten =
-        store.WriteSettingsSection(QStringLiteral("Net\\Local\\Directories"), directories)
-        && store.WriteSettingsSection(QStringLiteral("Directories"), directories);
+        store.writeSettingsSection(u"Net\\Local\\Directories"_s, directories)
+        && store.writeSettingsSection(u"Directories"_s, directories);
     return result;
 }
 

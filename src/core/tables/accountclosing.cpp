@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -57,7 +59,7 @@ std::optional<qint32> takeReceiptNumber(SettingsStore &store)
 {
     std::optional<qint32> read;
     const bool ok = store.updateInteger(
-        {}, QStringLiteral("chksm"), [](std::optional<qint32> n) { return n.value_or(1) + 1; },
+        {}, u"chksm"_s, [](std::optional<qint32> n) { return n.value_or(1) + 1; },
         &read);
     if (!ok)
         return std::nullopt;
@@ -87,7 +89,7 @@ ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath,
     account.header.closedAt = dateTimeToDouble(closedAt);
     account.items = items.items;
 
-    const QString temp = target + QStringLiteral(".new");
+    const QString temp = target + u".new"_s;
     QFile::remove(temp);
     const bool written = writeFileDurably(temp, account.toBytes());
     session.release();

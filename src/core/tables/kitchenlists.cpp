@@ -9,33 +9,33 @@ void KitchenLists::clear()
     m_removed.clear();
 }
 
-void KitchenLists::place(QList<TOPolozka> &list, const TOPolozka &entry, int line)
+void KitchenLists::place(QList<KitchenLine> &list, const KitchenLine &entry, int line)
 {
     if (line < 1)
         return;
-    TOPolozka placeholder = entry;
+    KitchenLine placeholder = entry;
     placeholder.record.count = 0;
     while (list.size() < line)
         list.append(placeholder);
     list[line - 1] = entry;
 }
 
-void KitchenLists::TrackKitchenItem(const ItemRecord &record, const QString &name, int line,
+void KitchenLists::trackKitchenItem(const ItemRecord &record, const QString &name, int line,
                                     bool loading)
 {
-    const TOPolozka entry{record, name};
+    const KitchenLine entry{record, name};
     if (loading)
         place(m_sent, entry, line);
     place(m_current, entry, line);
 }
 
-bool KitchenLists::ForgetKitchenItem(int line)
+bool KitchenLists::forgetKitchenItem(int line)
 {
     const bool known = line >= 1 && m_current.size() >= line;
     if (known)
         m_current.removeAt(line - 1);
     if (line >= 1 && m_sent.size() >= line) {
-        const TOPolozka sent = m_sent.takeAt(line - 1);
+        const KitchenLine sent = m_sent.takeAt(line - 1);
         if (sent.record.count >= 1)
             m_removed.append(sent);
     }
@@ -46,12 +46,12 @@ KitchenTickets KitchenLists::takeTickets()
 {
     KitchenTickets tickets;
     for (qsizetype i = 0; i < m_current.size(); ++i) {
-        TOPolozka current = m_current[i];
+        KitchenLine current = m_current[i];
         if (i >= m_sent.size()) {
             tickets.newItems.append(current);
             continue;
         }
-        TOPolozka sent = m_sent[i];
+        KitchenLine sent = m_sent[i];
         if (sent.record.code != current.record.code) {
             tickets.newItems.append(current);
             tickets.stornoItems.append(sent);
@@ -66,7 +66,7 @@ KitchenTickets KitchenLists::takeTickets()
     tickets.stornoItems += m_removed;
     clear();
     // Placeholders and zero differences print nothing.
-    const auto nothingToCook = [](const TOPolozka &p) { return p.record.count <= 0; };
+    const auto nothingToCook = [](const KitchenLine &p) { return p.record.count <= 0; };
     tickets.newItems.removeIf(nothingToCook);
     tickets.stornoItems.removeIf(nothingToCook);
     return tickets;

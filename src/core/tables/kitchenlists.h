@@ -8,15 +8,15 @@
 namespace Talirex {
 
 // One line as the kitchen lists keep it: the item record and the dish name.
-struct TOPolozka {
+struct KitchenLine {
     ItemRecord record;
     QString name;
 };
 
 // What the kitchen has to be told when a table is left.
 struct KitchenTickets {
-    QList<TOPolozka> newItems;    // to cook
-    QList<TOPolozka> stornoItems; // to cancel
+    QList<KitchenLine> newItems;    // to cook
+    QList<KitchenLine> stornoItems; // to cancel
     bool isEmpty() const { return newItems.isEmpty() && stornoItems.isEmpty(); }
 };
 
@@ -29,24 +29,24 @@ class KitchenLists
 public:
     void clear();
     // A kitchen line read from the file (loading) or just written.
-    void TrackKitchenItem(const ItemRecord &record, const QString &name, int line, bool loading);
+    void trackKitchenItem(const ItemRecord &record, const QString &name, int line, bool loading);
     // A line deleted by a correction. False when the current list had no
     // entry for it (the debug dump tells why).
-    bool ForgetKitchenItem(int line);
+    bool forgetKitchenItem(int line);
     // The difference between what was sent and what is there now; the
     // lists are emptied.
     KitchenTickets takeTickets();
 
-    const QList<TOPolozka> &sent() const { return m_sent; }
-    const QList<TOPolozka> &current() const { return m_current; }
-    const QList<TOPolozka> &removed() const { return m_removed; }
+    const QList<KitchenLine> &sent() const { return m_sent; }
+    const QList<KitchenLine> &current() const { return m_current; }
+    const QList<KitchenLine> &removed() const { return m_removed; }
 
 private:
-    static void place(QList<TOPolozka> &list, const TOPolozka &entry, int line);
+    static void place(QList<KitchenLine> &list, const KitchenLine &entry, int line);
 
-    QList<TOPolozka> m_sent;
-    QList<TOPolozka> m_current;
-    QList<TOPolozka> m_removed;
+    QList<KitchenLine> m_sent;
+    QList<KitchenLine> m_current;
+    QList<KitchenLine> m_removed;
 };
 
 } // namespace Talirex

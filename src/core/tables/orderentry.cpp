@@ -8,7 +8,7 @@ namespace Talirex {
 
 std::optional<int> parseDishCode(const QString &text)
 {
-    const QString trimmed = RemoveSpaces(text);
+    const QString trimmed = removeSpaces(text);
     bool ok = false;
     const int code = trimmed.toInt(&ok);
     if (!ok || trimmed.isEmpty() || code < 0 || code > 9999 || trimmed.startsWith(u'-')
@@ -20,7 +20,7 @@ std::optional<int> parseDishCode(const QString &text)
 std::optional<qint32> parseOrderCount(const QString &text)
 {
     bool ok = false;
-    const qint32 count = TrimTrailingSpaces(text).toInt(&ok);
+    const qint32 count = trimTrailingSpaces(text).toInt(&ok);
     if (!ok || count <= 0)
         return std::nullopt;
     return count;
@@ -38,9 +38,9 @@ float priceOfText(const QString &priceText)
 
 OrderLine orderLineOf(const ItemRecord &record, const NameValueList &menu)
 {
-    const DishInfo dish = LookupDish(menu, record.code);
-    return {QString::number(record.code), dish.name, MoneyText(record.price),
-            QString::number(record.count) + u'x', MoneyText(lineTotal(record.price, record.count))};
+    const DishInfo dish = lookupDish(menu, record.code);
+    return {QString::number(record.code), dish.name, moneyText(record.price),
+            QString::number(record.count) + u'x', moneyText(lineTotal(record.price, record.count))};
 }
 
 float ordersTotal(const QList<OrderLine> &lines)

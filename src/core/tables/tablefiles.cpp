@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 QString tableFilePath(const QString &stolyPath, const QString &tableName, const QString &extension)
@@ -15,7 +17,7 @@ QString tableFilePath(const QString &stolyPath, const QString &tableName, const 
     return stolyPath + paddedTableName(tableName) + extension;
 }
 
-double AccountTotal(const QString &path, bool skipHeader)
+double accountTotal(const QString &path, bool skipHeader)
 {
     SharedFile file(path);
     if (file.open(FileAccess::Read, FileSharing::OthersMayOnlyRead) != OpenOutcome::Opened)
@@ -37,7 +39,7 @@ double AccountTotal(const QString &path, bool skipHeader)
 QStringList filesMatching(const QString &pathPrefix, const QString &suffix)
 {
     const qsizetype slash = pathPrefix.lastIndexOf(u'/');
-    const QString directory = slash < 0 ? QStringLiteral(".") : pathPrefix.left(slash + 1);
+    const QString directory = slash < 0 ? u"."_s : pathPrefix.left(slash + 1);
     const QString namePattern = pathPrefix.mid(slash + 1) + u'*' + suffix;
     const QDir dir(directory);
     QStringList paths;
@@ -57,8 +59,8 @@ QList<TableListEntry> listTableFiles(const QString &stolyPath, const QString &ex
         TableListEntry entry;
         const QString name = QFileInfo(path).fileName();
         entry.caption = name.left(name.size() - extension.size());
-        entry.total = AccountTotal(path, skipHeader);
-        entry.totalText = MoneyText(entry.total);
+        entry.total = accountTotal(path, skipHeader);
+        entry.totalText = moneyText(entry.total);
         entries.append(entry);
     }
     std::sort(entries.begin(), entries.end(), [](const TableListEntry &a, const TableListEntry &b) {

@@ -19,7 +19,7 @@ QString tableFilePath(const QString &stolyPath, const QString &tableName, const 
 // Sum of count x unit price of every complete item record, optionally after
 // the 36-byte account header. Opened for reading while others may only read;
 // a missing file or one that a register holds gives 0.
-double AccountTotal(const QString &path, bool skipHeader);
+double accountTotal(const QString &path, bool skipHeader);
 
 struct TableListEntry {
     QString caption; // file name without extension: the padded table name

@@ -5,6 +5,8 @@
 #include <QtEndian>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -134,7 +136,7 @@ AccountRecordsRead readAccountRecords(QIODevice &device)
             return result;
         if (headerBytes.size() < AccountHeader::Size) {
             result.damagedAt = offset;
-            result.reason = QStringLiteral("incomplete account header");
+            result.reason = u"incomplete account header"_s;
             return result;
         }
         AccountRecord account;
@@ -143,7 +145,7 @@ AccountRecordsRead readAccountRecords(QIODevice &device)
             const QByteArray bytes = device.read(ItemRecord::Size);
             if (bytes.size() < ItemRecord::Size) {
                 result.damagedAt = offset;
-                result.reason = QStringLiteral("account announces %1 items, file holds %2")
+                result.reason = u"account announces %1 items, file holds %2"_s
                                     .arg(account.header.itemCount())
                                     .arg(i);
                 return result;

@@ -15,7 +15,7 @@ TableSession::TableSession(QString stolyPath)
 bool TableSession::isUsableTableName(const QString &name)
 {
     // Letters, digits and the padding; anything else could leave the folder.
-    if (TrimTrailingSpaces(name).isEmpty() || name.size() > 5)
+    if (trimTrailingSpaces(name).isEmpty() || name.size() > 5)
         return false;
     for (QChar c : name)
         if (!c.isLetterOrNumber() && c != u' ')
@@ -33,7 +33,7 @@ QString TableSession::filePath() const
     return pathFor(m_tableName, TableFile::OpenExt);
 }
 
-bool TableSession::LoadTableFile(const QString &tableName)
+bool TableSession::loadTableFile(const QString &tableName)
 {
     release();
     if (!isUsableTableName(tableName))
@@ -120,7 +120,7 @@ void TableSession::leave()
 TableSession::RenameOutcome TableSession::renameTo(const QString &newName)
 {
     release();
-    if (TrimTrailingSpaces(newName).trimmed().isEmpty() || !isUsableTableName(newName))
+    if (trimTrailingSpaces(newName).trimmed().isEmpty() || !isUsableTableName(newName))
         return RenameOutcome::Unchanged;
     const QString target = paddedTableName(newName);
     if (target == m_tableName)

@@ -20,7 +20,7 @@ public:
 
     // Creates the table's file when missing and holds it. False when another
     // register holds it or the name cannot be a file name; nothing is held then.
-    bool LoadTableFile(const QString &tableName);
+    bool loadTableFile(const QString &tableName);
     // The complete item records of the held file, in order.
     ItemRecordsRead readItems();
     bool isHeld() const { return m_file && m_file->isOpen(); }

@@ -9,14 +9,16 @@
 
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
 
 const QString openExt = QString::fromUtf16(TableFile::OpenExt);
 const QString backupExt = QString::fromUtf16(TableFile::SplitBackupExt);
-const QString targetNoteExt = QStringLiteral(".sts");
-const QString newSuffix = QStringLiteral(".new");
+const QString targetNoteExt = u".sts"_s;
+const QString newSuffix = u".new"_s;
 
 bool samePieceLine(const ItemRecord &a, const ItemRecord &b)
 {
@@ -65,7 +67,7 @@ void restoreSource(const SplitFiles &f)
 
 } // namespace
 
-QList<ItemRecord> ExpandTable(const QList<ItemRecord> &lines)
+QList<ItemRecord> expandTable(const QList<ItemRecord> &lines)
 {
     QList<ItemRecord> pieces;
     for (const ItemRecord &line : lines) {
@@ -101,7 +103,7 @@ SplitOutputs mergeSplitPieces(const QList<ItemRecord> &pieces, const QSet<int> &
 
 QString proposedSplitTarget(const QString &sourceName, int splitNumber)
 {
-    const QString proposal = RemoveSpaces(sourceName) + QString::number(splitNumber);
+    const QString proposal = removeSpaces(sourceName) + QString::number(splitNumber);
     return proposal.left(5);
 }
 
@@ -163,10 +165,10 @@ QStringList recoverInterruptedSplits(const QString &stolyPath)
                                                             : QString();
         note.close();
         const SplitFiles f = splitFiles(stolyPath, name, target);
-        if (!TrimTrailingSpaces(target).isEmpty())
+        if (!trimTrailingSpaces(target).isEmpty())
             QFile::remove(f.target);
         restoreSource(f);
-        restored.append(TrimTrailingSpaces(name));
+        restored.append(trimTrailingSpaces(name));
     }
     return restored;
 }

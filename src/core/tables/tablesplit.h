@@ -13,7 +13,7 @@ namespace Talirex {
 // marks some, and the marked pieces move to a target table.
 
 // One record of count 1 per piece, in line order; all other fields kept.
-QList<ItemRecord> ExpandTable(const QList<ItemRecord> &lines);
+QList<ItemRecord> expandTable(const QList<ItemRecord> &lines);
 
 struct SplitOutputs {
     QList<ItemRecord> source; // pieces that stay

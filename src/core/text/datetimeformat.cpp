@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -46,27 +48,27 @@ double dateTimeToDouble(const QDateTime &dateTime)
     return days < 0 ? double(days) - fraction : double(days) + fraction;
 }
 
-QString CzechShortDate(QDate date)
+QString czechShortDate(QDate date)
 {
-    return date.toString(QStringLiteral("d.M.yyyy"));
+    return date.toString(u"d.M.yyyy"_s);
 }
 
-QString CzechLongTime(QTime time)
+QString czechLongTime(QTime time)
 {
-    return time.toString(QStringLiteral("H:mm:ss"));
+    return time.toString(u"H:mm:ss"_s);
 }
 
-QString CzechShortTime(QTime time)
+QString czechShortTime(QTime time)
 {
-    return time.toString(QStringLiteral("H:mm"));
+    return time.toString(u"H:mm"_s);
 }
 
-QString CzechDateTimeText(const QDateTime &dateTime)
+QString czechDateTimeText(const QDateTime &dateTime)
 {
-    const QString date = CzechShortDate(dateTime.date());
+    const QString date = czechShortDate(dateTime.date());
     if (dateTime.time().msecsSinceStartOfDay() == 0)
         return date;
-    return date + u' ' + CzechLongTime(dateTime.time());
+    return date + u' ' + czechLongTime(dateTime.time());
 }
 
 std::optional<QDateTime> parseCzechDateTime(const QString &text)
@@ -80,17 +82,17 @@ std::optional<QDateTime> parseCzechDateTime(const QString &text)
     return std::nullopt;
 }
 
-QString CzechDayName(int dayOfWeek)
+QString czechDayName(int dayOfWeek)
 {
     return czech().dayName(dayOfWeek, QLocale::LongFormat);
 }
 
-QString CzechMonthName(int month)
+QString czechMonthName(int month)
 {
     return czech().standaloneMonthName(month, QLocale::LongFormat);
 }
 
-QString CzechMonthNameGenitive(int month)
+QString czechMonthNameGenitive(int month)
 {
     return czech().monthName(month, QLocale::LongFormat);
 }

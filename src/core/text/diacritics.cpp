@@ -37,7 +37,7 @@ const QHash<char16_t, char16_t> &replacements()
 
 } // namespace
 
-QString StripDiacritics(const QString &text)
+QString stripDiacritics(const QString &text)
 {
     QString result = text;
     const auto &table = replacements();

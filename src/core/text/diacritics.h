@@ -7,6 +7,6 @@ namespace Talirex {
 // Replaces accented letters of the Windows-1250 code page by their plain
 // letters ("Čaj" -> "Caj") for printers that cannot print them. Characters
 // outside the table ("ß", "§") stay as they are.
-QString StripDiacritics(const QString &text);
+QString stripDiacritics(const QString &text);
 
 } // namespace Talirex

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -74,8 +76,8 @@ bool isZero(const QByteArray &digits)
 QString nonFiniteText(long double value)
 {
     if (std::isnan(value))
-        return QStringLiteral("NAN");
-    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+        return u"NAN"_s;
+    return value < 0 ? u"-INF"_s : u"INF"_s;
 }
 
 QString generalText(long double value, int significant)
@@ -84,9 +86,9 @@ QString generalText(long double value, int significant)
     while (d.digits.size() > 1 && d.digits.endsWith('0'))
         d.digits.chop(1);
     if (isZero(d.digits))
-        return QStringLiteral("0");
+        return u"0"_s;
 
-    QString text = value < 0 ? QStringLiteral("-") : QString();
+    QString text = value < 0 ? u"-"_s : QString();
     const QString digits = QString::fromLatin1(d.digits);
     if (d.point > significant || d.point < -3) {
         text += digits.left(1);
@@ -103,14 +105,14 @@ QString generalText(long double value, int significant)
 
 } // namespace
 
-QString GeneralNumberText(long double value, int significantDigits)
+QString generalNumberText(long double value, int significantDigits)
 {
     if (!std::isfinite(value))
         return nonFiniteText(value);
     return generalText(value, qBound(1, significantDigits, 18));
 }
 
-QString FixedNumberText(long double value, int decimals, int maxIntegerDigits)
+QString fixedNumberText(long double value, int decimals, int maxIntegerDigits)
 {
     if (!std::isfinite(value))
         return nonFiniteText(value);
@@ -138,9 +140,9 @@ QString FixedNumberText(long double value, int decimals, int maxIntegerDigits)
     return text;
 }
 
-QString MoneyText(long double value)
+QString moneyText(long double value)
 {
-    return FixedNumberText(value, 2, 8);
+    return fixedNumberText(value, 2, 8);
 }
 
 std::optional<double> parseDecimal(const QString &text)

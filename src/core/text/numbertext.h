@@ -10,17 +10,17 @@ namespace Talirex {
 
 // Money text: two decimals ("1234,50", "-3,00"); past 8 integer digits the
 // general form with 8 significant digits ("1,2345679E9").
-QString MoneyText(long double value);
+QString moneyText(long double value);
 
 // General number format: up to `significantDigits` significant digits, no
 // trailing zeros, exponent form only for very large or very small values
 // ("123,5", "0,15", "1E20", "1,5E-5"). With 15 digits this is the general
 // floating-point text of the sales programs.
-QString GeneralNumberText(long double value, int significantDigits = 15);
+QString generalNumberText(long double value, int significantDigits = 15);
 
 // Fixed notation with exactly `decimals` decimals; past `maxIntegerDigits`
 // integer digits the general form with that many significant digits.
-QString FixedNumberText(long double value, int decimals, int maxIntegerDigits = 15);
+QString fixedNumberText(long double value, int decimals, int maxIntegerDigits = 15);
 
 // Parses a decimal number written with a comma (or a dot) as the decimal
 // separator, optionally in exponent form; surrounding spaces are ignored.

@@ -2,23 +2,25 @@
 
 #include "core/buildversion.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
-QString FileVersionText()
+QString fileVersionText()
 {
     // Each part is shown in decimal, so that version 10 reads "10".
-    return QStringLiteral("%1.%2.%3.%4")
+    return u"%1.%2.%3.%4"_s
         .arg(TALIREX_VERSION_MAJOR)
         .arg(TALIREX_VERSION_MINOR)
         .arg(TALIREX_VERSION_PATCH)
         .arg(TALIREX_VERSION_TWEAK);
 }
 
-QString ProgramCaption(const QString &pattern)
+QString programCaption(const QString &pattern)
 {
-    const QString caption = QStringLiteral("(Talirex : verze %1)").arg(FileVersionText());
+    const QString caption = u"(Talirex : verze %1)"_s.arg(fileVersionText());
     QString result = pattern;
-    return result.replace(QStringLiteral("%s"), caption);
+    return result.replace(u"%s"_s, caption);
 }
 
 } // namespace Talirex

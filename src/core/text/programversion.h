@@ -5,9 +5,9 @@
 namespace Talirex {
 
 // The suite's version, four parts from the build ("0.1.0.0").
-QString FileVersionText();
+QString fileVersionText();
 // Puts the version caption "(Talirex : verze 0.1.0.0)" into the pattern's
 // "%s": "Pokladna %s" -> "Pokladna (Talirex : verze 0.1.0.0)".
-QString ProgramCaption(const QString &pattern);
+QString programCaption(const QString &pattern);
 
 } // namespace Talirex

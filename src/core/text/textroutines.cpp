@@ -1,8 +1,10 @@
 #include "core/text/textroutines.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
-QString TrimLeadingSpaces(const QString &text)
+QString trimLeadingSpaces(const QString &text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')
@@ -10,7 +12,7 @@ QString TrimLeadingSpaces(const QString &text)
     return text.mid(i);
 }
 
-QString TrimTrailingSpaces(const QString &text)
+QString trimTrailingSpaces(const QString &text)
 {
     qsizetype n = text.size();
     while (n > 0 && text[n - 1] == u' ')
@@ -18,34 +20,34 @@ QString TrimTrailingSpaces(const QString &text)
     return text.left(n);
 }
 
-QString RemoveSpaces(const QString &text)
+QString removeSpaces(const QString &text)
 {
     QString result = text;
     result.remove(u' ');
     return result;
 }
 
-QString PadZeros(const QString &text, int width)
+QString padZeros(const QString &text, int width)
 {
     return text.rightJustified(width, u'0');
 }
 
-QString PadLeft(const QString &text, int width)
+QString padLeft(const QString &text, int width)
 {
     return text.rightJustified(width, u' ');
 }
 
-QString PadRight(const QString &text, int width)
+QString padRight(const QString &text, int width)
 {
     return text.leftJustified(width, u' ');
 }
 
-QString StripLeadingZeros(const QString &text)
+QString stripLeadingZeros(const QString &text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u'0')
         ++i;
-    return i == text.size() ? QStringLiteral("0") : text.mid(i);
+    return i == text.size() ? u"0"_s : text.mid(i);
 }
 
 } // namespace Talirex

@@ -2,6 +2,8 @@
 
 #include "core/records/dishlookup.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -283,17 +285,17 @@ QStringList codesBetween(int first, int last)
     QStringList codes;
     for (const DishRow &row : dishRows)
         if (row.code >= first && row.code <= last)
-            codes.append(DishCodeText(row.code));
+            codes.append(dishCodeText(row.code));
     return codes;
 }
 
 } // namespace
 
-QList<Jidla> demoDishes()
+QList<Dish> demoDishes()
 {
-    QList<Jidla> dishes;
+    QList<Dish> dishes;
     for (const DishRow &row : dishRows) {
-        Jidla dish;
+        Dish dish;
         dish.code = row.code;
         dish.name = QString::fromUtf16(row.name);
         dish.price = row.price;
@@ -304,11 +306,11 @@ QList<Jidla> demoDishes()
     return dishes;
 }
 
-QList<Surovina> demoMaterials()
+QList<RawMaterial> demoMaterials()
 {
-    QList<Surovina> materials;
+    QList<RawMaterial> materials;
     for (const MaterialRow &row : materialRows) {
-        Surovina material;
+        RawMaterial material;
         material.code = MaterialCode::fromText(QString::fromUtf16(row.code));
         material.name = QString::fromUtf16(row.name);
         material.unit = row.unit;
@@ -338,12 +340,12 @@ QList<MaterialNorm> demoMaterialNorms()
 QList<DemoSelection> demoSelections()
 {
     return {
-        {u"Pivo"_qs, codesBetween(1, 14)},
-        {u"Víno"_qs, codesBetween(21, 28)},
-        {u"Lihoviny"_qs, codesBetween(31, 40)},
-        {u"Nealko"_qs, codesBetween(41, 50)},
-        {u"Káva a čaj"_qs, codesBetween(51, 60)},
-        {u"seznam"_qs, codesBetween(1, 8) + codesBetween(41, 42)},
+        {u"Pivo"_s, codesBetween(1, 14)},
+        {u"Víno"_s, codesBetween(21, 28)},
+        {u"Lihoviny"_s, codesBetween(31, 40)},
+        {u"Nealko"_s, codesBetween(41, 50)},
+        {u"Káva a čaj"_s, codesBetween(51, 60)},
+        {u"seznam"_s, codesBetween(1, 8) + codesBetween(41, 42)},
     };
 }
 

@@ -14,8 +14,8 @@ namespace Talirex {
 // wine, spirits, soft drinks and coffee at the bar; soups, mains, sides and
 // desserts from the kitchen. VAT class 1 is the 12 % rate (food, soft
 // drinks), class 2 the 21 % rate (alcohol).
-QList<Jidla> demoDishes();
-QList<Surovina> demoMaterials();
+QList<Dish> demoDishes();
+QList<RawMaterial> demoMaterials();
 QList<DishNorm> demoDishNorms();
 // Raw materials made of other raw materials (radler, dumpling dough).
 QList<MaterialNorm> demoMaterialNorms();

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -25,10 +27,10 @@ QString firstLineAfter(const QString &output, const QString &marker)
 
 QString runLpstat(const QStringList &arguments)
 {
-    if (QStandardPaths::findExecutable(u"lpstat"_qs).isEmpty())
+    if (QStandardPaths::findExecutable(u"lpstat"_s).isEmpty())
         return {};
     QProcess lpstat;
-    lpstat.start(u"lpstat"_qs, arguments);
+    lpstat.start(u"lpstat"_s, arguments);
     if (!lpstat.waitForFinished(3000))
         lpstat.kill();
     return QString::fromLocal8Bit(lpstat.readAllStandardOutput());
@@ -49,19 +51,19 @@ public:
         if (QFileInfo::exists(path))
             return;
         if (write(path))
-            m_result.made.append(u"file:     "_qs + path);
+            m_result.made.append(u"file:     "_s + path);
         else
-            fail(u"Nelze zapsat soubor "_qs + path);
+            fail(u"Nelze zapsat soubor "_s + path);
     }
 
     void setting(const QString &name, const QString &value)
     {
-        if (!m_store.ReadSetting(name).isEmpty())
+        if (!m_store.readSetting(name).isEmpty())
             return;
-        if (m_store.WriteSetting(name, value))
-            m_result.made.append(u"setting:  "_qs + name + u" = " + value);
+        if (m_store.writeSetting(name, value))
+            m_result.made.append(u"setting:  "_s + name + u" = " + value);
         else
-            fail(u"Nelze zapsat nastavení "_qs + name);
+            fail(u"Nelze zapsat nastavení "_s + name);
     }
 
     void fail(const QString &error)
@@ -93,13 +95,13 @@ QByteArray normFileBytes(const QList<MaterialNorm> &norms)
 
 void makeSettings(Maker &maker, SettingsStore &store)
 {
-    maker.setting(u"CompName"_qs, u"Hospoda U Talíře"_qs);
-    maker.setting(u"UseDPH"_qs, u"1"_qs);
-    maker.setting(u"DPHA"_qs, u"12"_qs);
-    maker.setting(u"DPHB"_qs, u"21"_qs);
-    maker.setting(u"DPHC"_qs, u"99"_qs);
-    if (!store.valueExists({}, u"chksm"_qs) && store.writeInteger({}, u"chksm"_qs, 1))
-        maker.m_result.made.append(u"setting:  chksm = 1"_qs);
+    maker.setting(u"CompName"_s, u"Hospoda U Talíře"_s);
+    maker.setting(u"UseDPH"_s, u"1"_s);
+    maker.setting(u"DPHA"_s, u"12"_s);
+    maker.setting(u"DPHB"_s, u"21"_s);
+    maker.setting(u"DPHC"_s, u"99"_s);
+    if (!store.valueExists({}, u"chksm"_s) && store.writeInteger({}, u"chksm"_s, 1))
+        maker.m_result.made.append(u"setting:  chksm = 1"_s);
 
     const QString queue = defaultPrinterQueue();
     for (int slot = 1; slot <= 5; ++slot) {
@@ -109,35 +111,35 @@ void makeSettings(Maker &maker, SettingsStore &store)
             values.diacritic = true;
             values.used = true;
             if (writePrinterSlotValues(store, slot, values))
-                maker.m_result.made.append(u"printer:  slot %1 -> %2"_qs.arg(slot).arg(
-                    queue.isEmpty() ? u"PDF files (no printer on this machine)"_qs : queue));
+                maker.m_result.made.append(u"printer:  slot %1 -> %2"_s.arg(slot).arg(
+                    queue.isEmpty() ? u"PDF files (no printer on this machine)"_s : queue));
         }
-        if (!store.valueExists(templateSubkey(slot), u"Header"_qs)
-            && SaveDocumentTemplate(store, slot, demoTemplate(slot)))
-            maker.m_result.made.append(u"template: "_qs + templateSubkey(slot));
+        if (!store.valueExists(templateSubkey(slot), u"Header"_s)
+            && saveDocumentTemplate(store, slot, demoTemplate(slot)))
+            maker.m_result.made.append(u"template: "_s + templateSubkey(slot));
     }
 }
 
 void makeMenu(Maker &maker)
 {
-    maker.normyFile(u"jidla.nrm"_qs, [](const QString &path) { return SaveDishes(path, demoDishes()).ok(); });
-    maker.normyFile(u"suroviny.nrm"_qs,
-                    [](const QString &path) { return SaveMaterials(path, demoMaterials()).ok(); });
-    maker.normyFile(u"njidla.nrm"_qs, [](const QString &path) {
+    maker.normyFile(u"jidla.nrm"_s, [](const QString &path) { return saveDishes(path, demoDishes()).ok(); });
+    maker.normyFile(u"suroviny.nrm"_s,
+                    [](const QString &path) { return saveMaterials(path, demoMaterials()).ok(); });
+    maker.normyFile(u"njidla.nrm"_s, [](const QString &path) {
         return writeFileDurably(path, normFileBytes(demoDishNorms()));
     });
-    maker.normyFile(u"nsurov.nrm"_qs, [](const QString &path) {
+    maker.normyFile(u"nsurov.nrm"_s, [](const QString &path) {
         return writeFileDurably(path, normFileBytes(demoMaterialNorms()));
     });
     for (const DemoSelection &selection : demoSelections())
         maker.normyFile(selection.name + u".szn", [&](const QString &path) {
-            return SaveSelection(path, selection.codes).ok();
+            return saveSelection(path, selection.codes).ok();
         });
-    maker.normyFile(u"personal.nrm"_qs, [](const QString &path) {
+    maker.normyFile(u"personal.nrm"_s, [](const QString &path) {
         StaffList staff;
         for (const DemoEmployee &e : demoStaff())
-            staff.put({e.name, u"0000000000"_qs, e.code, e.password, e.rights});
-        return SaveStaff(staff, path);
+            staff.put({e.name, u"0000000000"_s, e.code, e.password, e.rights});
+        return saveStaff(staff, path);
     });
 }
 
@@ -146,20 +148,20 @@ void makeMenu(Maker &maker)
 QList<DemoEmployee> demoStaff()
 {
     return {
-        {u'M', u"Marie Nováková"_qs, u"vedouci"_qs, 0xFF},           // manager: every right
-        {u'V', u"Jan Dvořák"_qs, u"vrchni"_qs, quint16(Right::T | Right::V)}, // head waiter
-        {u'A', u"Anna Svobodová"_qs, u"anna"_qs, 0},                 // waiter
-        {u'P', u"Petr Černý"_qs, u"petr"_qs, 0},                     // waiter
-        {u'U', u"Eva Procházková"_qs, u"ucetni"_qs, Right::U},       // accountant
+        {u'M', u"Marie Nováková"_s, u"vedouci"_s, 0xFF},           // manager: every right
+        {u'V', u"Jan Dvořák"_s, u"vrchni"_s, quint16(Right::T | Right::V)}, // head waiter
+        {u'A', u"Anna Svobodová"_s, u"anna"_s, 0},                 // waiter
+        {u'P', u"Petr Černý"_s, u"petr"_s, 0},                     // waiter
+        {u'U', u"Eva Procházková"_s, u"ucetni"_s, Right::U},       // accountant
     };
 }
 
 QString defaultPrinterQueue()
 {
-    const QString fallback = firstLineAfter(runLpstat({u"-d"_qs}), u"system default destination:"_qs);
+    const QString fallback = firstLineAfter(runLpstat({u"-d"_s}), u"system default destination:"_s);
     if (!fallback.isEmpty())
         return fallback;
-    return runLpstat({u"-e"_qs}).section(u'\n', 0, 0).trimmed();
+    return runLpstat({u"-e"_s}).section(u'\n', 0, 0).trimmed();
 }
 
 DemoWorkplace createDemoWorkplace(SettingsStore &store, const QString &folder)
@@ -167,12 +169,12 @@ DemoWorkplace createDemoWorkplace(SettingsStore &store, const QString &folder)
     DemoWorkplace result;
     const WorkplaceSetup setup = prepareWorkplace(store, folder);
     if (!setup.settingsWritten) {
-        result.error = u"Nelze zapsat nastavení do "_qs + store.filePath();
+        result.error = u"Nelze zapsat nastavení do "_s + store.filePath();
         return result;
     }
     for (const QString &created : setup.createdFolders)
-        result.made.append(u"folder:   "_qs + created);
-    const StartupSettings startup = LoadStartupSettings(store);
+        result.made.append(u"folder:   "_s + created);
+    const StartupSettings startup = loadStartupSettings(store);
     Maker maker(store, startup, result);
     makeSettings(maker, store);
     makeMenu(maker);

@@ -17,6 +17,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 
 namespace {
 
@@ -34,8 +36,7 @@ QTextStream &err()
 
 QString helpText()
 {
-    return QStringLiteral(
-               "Použití / usage:\n"
+    return u"Použití / usage:\n"
                "  talirex-data demo DIR\n"
                "      připraví ukázkové pracoviště v DIR\n"
                "      (prepares a demo workplace in DIR)\n"
@@ -60,7 +61,7 @@ QString helpText()
                "  0  vše v pořádku (all whole)\n"
                "  1  poškozený soubor (a file is damaged or unreadable)\n"
                "  2  chybné použití (wrong usage)\n"
-               "  3  soubor nebo složku nelze číst (the file or folder cannot be read)\n")
+               "  3  soubor nebo složku nelze číst (the file or folder cannot be read)\n"_s
         .arg(dataFileKindOptions().join(u", "));
 }
 
@@ -85,7 +86,7 @@ int demo(const QString &folder)
         err() << "Nelze vytvořit složku " << folder << "\n";
         return 3;
     }
-    const QString settingsPath = QDir(folder).absoluteFilePath(QStringLiteral("settings.ini"));
+    const QString settingsPath = QDir(folder).absoluteFilePath(u"settings.ini"_s);
     SettingsStore store(settingsPath);
     const DemoWorkplace demo = createDemoWorkplace(store, folder);
     out() << "settings: " << settingsPath << "\n";
@@ -98,7 +99,7 @@ int demo(const QString &folder)
     out() << "Přihlášení (kód / heslo) / logins (code / password):\n";
     for (const DemoEmployee &employee : demoStaff())
         out() << "  " << employee.code << " / " << employee.password << "  " << employee.name << " ("
-              << RightsText(employee.rights).trimmed() << ")\n";
+              << rightsText(employee.rights).trimmed() << ")\n";
     out() << "Pro práci s pracovištěm nastavte TALIREX_SETTINGS=" << settingsPath << "\n";
     return 0;
 }
@@ -108,7 +109,7 @@ int setAdmin(const QString &settingsPath, const QString &code)
     QTextStream input(stdin);
     const QString password = input.readLine();
     if (code.isEmpty() || password.isEmpty())
-        return usage(QStringLiteral("Kód i heslo musí být neprázdné / code and password must not be empty"));
+        return usage(u"Kód i heslo musí být neprázdné / code and password must not be empty"_s);
     SettingsStore store(settingsPath);
     if (!setBuiltInUser(store, code, password)) {
         err() << "Nelze zapsat nastavení do " << settingsPath << "\n";
@@ -124,13 +125,13 @@ int dump(const QString &path, const QString &kindOption)
     if (kindOption.isEmpty()) {
         kind = dataFileKindOfName(path);
         if (!kind)
-            return usage(QStringLiteral("Neznámý druh souboru %1, zadejte --kind "
-                                        "(unknown kind of file, use --kind)")
+            return usage(u"Neznámý druh souboru %1, zadejte --kind "
+                                        "(unknown kind of file, use --kind)"_s
                              .arg(path));
     } else {
         kind = dataFileKindOfOption(kindOption);
         if (!kind)
-            return usage(QStringLiteral("Neznámý druh / unknown kind: ") + kindOption);
+            return usage(u"Neznámý druh / unknown kind: "_s + kindOption);
     }
     SharedFile file(path);
     if (!QFileInfo(path).isFile()
@@ -195,7 +196,7 @@ int main(int argc, char **argv)
             else if (path.isEmpty() && !args[i].startsWith(u"--"))
                 path = args[i];
             else
-                return usage(QStringLiteral("Nečekaný argument / unexpected argument: ") + args[i]);
+                return usage(u"Nečekaný argument / unexpected argument: "_s + args[i]);
         }
         if (path.isEmpty())
             return usage();

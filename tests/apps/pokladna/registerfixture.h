@@ -3,7 +3,7 @@
 // A temporary workplace with a small menu and a register window on it.
 
 #include "apps/pokladna/ordergrid.h"
-#include "apps/pokladna/pokladnawindow.h"
+#include "apps/pokladna/registerwindow.h"
 
 #include "core/records/menufile.h"
 #include "core/tables/tablerecords.h"
@@ -19,21 +19,23 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 
 class RegisterFixture
 {
 public:
     RegisterFixture()
-        : store(dir.filePath(u"settings.ini"_qs))
+        : store(dir.filePath(u"settings.ini"_s))
     {
         qputenv("TALIREX_SPOOL", QFile::encodeName(spool()));
         for (const char *role : {"Normy", "Stoly", "Output", "Opravy"}) {
             QDir(dir.path()).mkpath(QLatin1String(role));
             startup.directories.append(QLatin1String(role), dir.path() + u'/' + QLatin1String(role) + u'/');
         }
-        SaveDishes(startup.filePath(DirectoryRole::Normy, u"jidla.nrm"_qs),
-                   {dish(7, u"Plzeň 12° 0,5 l"_qs, 52, 0), dish(12, u"Gulášová polévka"_qs, 65, 1),
-                    dish(201, u"Svíčková"_qs, 219.5f, 1)});
+        saveDishes(startup.filePath(DirectoryRole::Normy, u"jidla.nrm"_s),
+                   {dish(7, u"Plzeň 12° 0,5 l"_s, 52, 0), dish(12, u"Gulášová polévka"_s, 65, 1),
+                    dish(201, u"Svíčková"_s, 219.5f, 1)});
         startWindow();
     }
 
@@ -41,17 +43,17 @@ public:
     void startWindow(SettingsStore *settings = nullptr)
     {
         window.reset();
-        window = std::make_unique<TPokladnaWindow>(settings ? *settings : store, startup,
-                                                   TPokladnaWindow::Options{});
+        window = std::make_unique<RegisterWindow>(settings ? *settings : store, startup,
+                                                   RegisterWindow::Options{});
         window->initialize();
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
-    static Jidla dish(quint16 code, const QString &name, float price, quint8 group)
+    static Dish dish(quint16 code, const QString &name, float price, quint8 group)
     {
-        Jidla d;
+        Dish d;
         d.code = code;
         d.name = name;
         d.price = price;
@@ -61,7 +63,7 @@ public:
     }
 
     QString stoly() const { return startup.directoryPath(DirectoryRole::Stoly); }
-    QString spool() const { return dir.filePath(u"spool"_qs); }
+    QString spool() const { return dir.filePath(u"spool"_s); }
     // Printed documents: PDF files of the spool folder whose name starts so.
     QStringList printed(const QString &titleStart) const
     {
@@ -108,6 +110,6 @@ public:
     QTemporaryDir dir;
     SettingsStore store;
     StartupSettings startup;
-    std::unique_ptr<TPokladnaWindow> window;
+    std::unique_ptr<RegisterWindow> window;
     MessageRecorder messages;
 };

@@ -1,6 +1,6 @@
 #include "registerfixture.h"
 
-#include "apps/pokladna/payform.h"
+#include "apps/pokladna/paymentdialog.h"
 #include "core/files/sharedfile.h"
 #include "core/settings/workplacesettings.h"
 
@@ -8,6 +8,8 @@
 #include <QtTest>
 
 using namespace Talirex;
+
+using namespace Qt::StringLiterals;
 
 class TestClosing : public QObject
 {
@@ -17,14 +19,14 @@ private Q_SLOTS:
     void closePrintAndPay()
     {
         RegisterFixture r;
-        QVERIFY(r.store.writeInteger({}, u"chksm"_qs, 41));
-        r.openTable(u"12"_qs);
-        r.order(u"7"_qs, u"2"_qs);
-        r.order(u"201"_qs, u"1"_qs); // a kitchen dish
+        QVERIFY(r.store.writeInteger({}, u"chksm"_s, 41));
+        r.openTable(u"12"_s);
+        r.order(u"7"_s, u"2"_s);
+        r.order(u"201"_s, u"1"_s); // a kitchen dish
 
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F5);
-        QCOMPARE(r.messages.texts(), QStringList({u"Účet bude uzavřen\r\nPokračovat?"_qs}));
+        QCOMPARE(r.messages.texts(), QStringList({u"Účet bude uzavřen\r\nPokračovat?"_s}));
         QVERIFY(!r.window->tableShown());
         QVERIFY(!QFile::exists(r.stoly() + u"12   .stl"));
         QFile closed(r.stoly() + u"12   .stc");
@@ -34,16 +36,16 @@ private Q_SLOTS:
         QCOMPARE(account->header.receiptNumber, 41);
         QCOMPARE(account->items.size(), 2);
         QCOMPARE(readReceiptCounter(r.store), 42);
-        QCOMPARE(r.window->unpaidList()->topLevelItem(0)->text(1), u"323,50"_qs);
-        QCOMPARE(r.printed(u"Účet 12"_qs).size(), 1);
-        QCOMPARE(r.printed(u"Bon"_qs).size(), 1); // the new kitchen dish
+        QCOMPARE(r.window->unpaidList()->topLevelItem(0)->text(1), u"323,50"_s);
+        QCOMPARE(r.printed(u"Účet 12"_s).size(), 1);
+        QCOMPARE(r.printed(u"Bon"_s).size(), 1); // the new kitchen dish
 
         // Declining the payment keeps the account unpaid.
         r.messages.clear();
         r.messages.answerNext(QMessageBox::No);
-        r.openTable(u"12"_qs);
-        QCOMPARE(r.messages.texts(), QStringList({u"Zaplatit?"_qs}));
-        QCOMPARE(r.messages.messages()[0].caption, u"Stůl 12    není ještě zaplacen"_qs);
+        r.openTable(u"12"_s);
+        QCOMPARE(r.messages.texts(), QStringList({u"Zaplatit?"_s}));
+        QCOMPARE(r.messages.messages()[0].caption, u"Stůl 12    není ještě zaplacen"_s);
         QVERIFY(!r.window->tableShown());
 
         long double asked = 0;
@@ -52,48 +54,48 @@ private Q_SLOTS:
             return true;
         });
         r.messages.answerNext(QMessageBox::Yes);
-        r.openTable(u"12"_qs);
+        r.openTable(u"12"_s);
         QCOMPARE(double(asked), 323.5);
         QVERIFY(r.window->tableShown()); // opened anew, empty
         QCOMPARE(r.window->grid()->lineCount(), 0);
         QVERIFY(!QFile::exists(r.stoly() + u"12   .stc"));
-        QFile journal(r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_qs));
+        QFile journal(r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_s));
         QVERIFY(journal.open(QIODevice::ReadOnly));
         const AccountRecordsRead paid = readAccountRecords(journal);
         QCOMPARE(paid.accounts.size(), 1);
         QCOMPARE(paid.accounts[0].header.receiptNumber, 41);
-        QVERIFY(QFile::exists(r.startup.filePath(DirectoryRole::Output, u"zavreno.bkp"_qs)));
+        QVERIFY(QFile::exists(r.startup.filePath(DirectoryRole::Output, u"zavreno.bkp"_s)));
     }
 
     void emptyTableAndRefusals()
     {
         RegisterFixture r;
-        r.openTable(u"7"_qs);
-        r.type(u"7"_qs);
+        r.openTable(u"7"_s);
+        r.type(u"7"_s);
         r.press(Qt::Key_Return); // the count field has the focus
         r.messages.answerNext(QMessageBox::Yes);
         r.messages.answerNext(QMessageBox::Yes); // keep editing the count
         r.press(Qt::Key_F5);
-        QCOMPARE(r.messages.texts().last(), u"Není zadán počet!\r\nUpravit?"_qs);
+        QCOMPARE(r.messages.texts().last(), u"Není zadán počet!\r\nUpravit?"_s);
         QVERIFY(r.window->tableShown());
         QVERIFY(!QFile::exists(r.stoly() + u"7    .stc"));
 
         r.press(Qt::Key_F5, Qt::ControlModifier);
-        QCOMPARE(r.messages.texts().last(), u"Nemám co tisknout!"_qs);
+        QCOMPARE(r.messages.texts().last(), u"Nemám co tisknout!"_s);
 
         r.messages.answerNext(QMessageBox::Yes);
         r.messages.answerNext(QMessageBox::No); // the unconfirmed line is not part of it
         r.press(Qt::Key_F5);
         QFile closed(r.stoly() + u"7    .stc");
         QCOMPARE(closed.size(), 36);
-        QCOMPARE(r.window->unpaidList()->topLevelItem(0)->text(1), u"0,00"_qs);
+        QCOMPARE(r.window->unpaidList()->topLevelItem(0)->text(1), u"0,00"_s);
     }
 
     void accountHeldElsewhereIsNotOfferedForPayment()
     {
         RegisterFixture r;
-        r.openTable(u"9"_qs);
-        r.order(u"7"_qs, u"1"_qs);
+        r.openTable(u"9"_s);
+        r.order(u"7"_s, u"1"_s);
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F5);
         SharedFile printing(r.stoly() + u"9    .stc"); // another register reprints it
@@ -102,9 +104,9 @@ private Q_SLOTS:
         r.window->setPaymentPrompt([&](const QString &, long double) { return asked = true; });
         r.messages.clear();
         r.messages.answerNext(QMessageBox::Yes);
-        r.openTable(u"9"_qs);
+        r.openTable(u"9"_s);
         QVERIFY(!asked);
-        QCOMPARE(r.messages.texts().last(), u"Soubor "_qs + r.stoly() + u"9    .stc nelze otevřít.");
+        QCOMPARE(r.messages.texts().last(), u"Soubor "_s + r.stoly() + u"9    .stc nelze otevřít.");
         QVERIFY(!r.window->tableShown());
         QVERIFY(QFile::exists(r.stoly() + u"9    .stc"));
     }
@@ -112,16 +114,16 @@ private Q_SLOTS:
     void reprintFromTheUnpaidList()
     {
         RegisterFixture r;
-        r.openTable(u"5"_qs);
-        r.order(u"7"_qs, u"1"_qs);
+        r.openTable(u"5"_s);
+        r.order(u"7"_s, u"1"_s);
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F5);
         r.press(Qt::Key_F4); // to the unpaid list
         QVERIFY(r.window->unpaidList()->hasFocus());
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F9);
-        QCOMPARE(r.messages.texts().last(), u"Opravdu chcete účet vytisknout ještě jednou?"_qs);
-        QCOMPARE(r.printed(u"Účet 5"_qs).size(), 2);
+        QCOMPARE(r.messages.texts().last(), u"Opravdu chcete účet vytisknout ještě jednou?"_s);
+        QCOMPARE(r.printed(u"Účet 5"_s).size(), 2);
     }
 
     void paymentDialog_data()
@@ -130,14 +132,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("message");
-        QTest::newRow("exact") << u"323,5"_qs << u"0,00 "_qs << int(TPayForm::ChangeState::Covered) << QString();
-        QTest::newRow("more") << u"500"_qs << u"176,50 "_qs << int(TPayForm::ChangeState::Covered) << QString();
-        QTest::newRow("short") << u"300"_qs << u"-23,50 "_qs << int(TPayForm::ChangeState::Short)
-                               << u"Chybí 23,50 Kč pro zaplacení účtu"_qs;
-        QTest::newRow("not a number") << u"abc"_qs << u"Neplatná suma!"_qs << int(TPayForm::ChangeState::NotANumber)
-                                      << u"Suma nebyla zadána ve správném formátu"_qs;
-        QTest::newRow("empty") << QString() << u"Neplatná suma!"_qs << int(TPayForm::ChangeState::NotANumber)
-                               << u"Suma nebyla zadána ve správném formátu"_qs;
+        QTest::newRow("exact") << u"323,5"_s << u"0,00 "_s << int(PaymentDialog::ChangeState::Covered) << QString();
+        QTest::newRow("more") << u"500"_s << u"176,50 "_s << int(PaymentDialog::ChangeState::Covered) << QString();
+        QTest::newRow("short") << u"300"_s << u"-23,50 "_s << int(PaymentDialog::ChangeState::Short)
+                               << u"Chybí 23,50 Kč pro zaplacení účtu"_s;
+        QTest::newRow("not a number") << u"abc"_s << u"Neplatná suma!"_s << int(PaymentDialog::ChangeState::NotANumber)
+                                      << u"Suma nebyla zadána ve správném formátu"_s;
+        QTest::newRow("empty") << QString() << u"Neplatná suma!"_s << int(PaymentDialog::ChangeState::NotANumber)
+                               << u"Suma nebyla zadána ve správném formátu"_s;
     }
     void paymentDialog()
     {
@@ -146,7 +148,7 @@ private Q_SLOTS:
         QFETCH(int, state);
         QFETCH(QString, message);
         MessageRecorder messages;
-        TPayForm form;
+        PaymentDialog form;
         bool result = false;
         QTimer::singleShot(0, [&] {
             form.incoming()->setText(received);
@@ -158,9 +160,9 @@ private Q_SLOTS:
             if (form.isVisible())
                 form.reject();
         });
-        result = form.ask(u"12   "_qs, 323.5L);
-        QCOMPARE(form.windowTitle(), u"Zaplacení účtu za stůl 12   "_qs);
-        QCOMPARE(form.toPay()->text(), u"323,50"_qs);
+        result = form.ask(u"12   "_s, 323.5L);
+        QCOMPARE(form.windowTitle(), u"Zaplacení účtu za stůl 12   "_s);
+        QCOMPARE(form.toPay()->text(), u"323,50"_s);
         QCOMPARE(result, message.isEmpty());
         QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }

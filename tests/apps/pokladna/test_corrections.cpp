@@ -1,16 +1,18 @@
 #include "registerfixture.h"
 
-#include "apps/pokladna/tabledivide.h"
+#include "apps/pokladna/splittabledialog.h"
 #include "core/tables/correctionrecord.h"
 #include "core/files/sharedfile.h"
 #include "core/records/stafffile.h"
-#include "ui/identpersonal.h"
+#include "ui/identificationdialog.h"
 
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 using namespace Talirex;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -27,7 +29,7 @@ void whenShown(std::function<void(T *)> act)
 
 void identify(const QString &code, const QString &password)
 {
-    whenShown<TIdentPersonal>([code, password](TIdentPersonal *ident) {
+    whenShown<IdentificationDialog>([code, password](IdentificationDialog *ident) {
         ident->codeEdit()->setText(code);
         ident->passwordEdit()->setText(password);
         ident->accept();
@@ -36,7 +38,7 @@ void identify(const QString &code, const QString &password)
 
 QList<CorrectionRecord> logOf(const RegisterFixture &r)
 {
-    QFile f(r.startup.filePath(DirectoryRole::Opravy, u"opravy.rec"_qs));
+    QFile f(r.startup.filePath(DirectoryRole::Opravy, u"opravy.rec"_s));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return readCorrectionRecords(f).records;
@@ -52,26 +54,26 @@ class TestCorrections : public QObject
     static void prepare(RegisterFixture &r)
     {
         StaffList staff;
-        staff.put({u"Jana Nováková"_qs, u"0000000000"_qs, u'A', u"Heslo"_qs, 255});
-        QVERIFY(SaveStaff(staff, r.startup.filePath(DirectoryRole::Normy, u"personal.nrm"_qs)));
+        staff.put({u"Jana Nováková"_s, u"0000000000"_s, u'A', u"Heslo"_s, 255});
+        QVERIFY(saveStaff(staff, r.startup.filePath(DirectoryRole::Normy, u"personal.nrm"_s)));
         r.startWindow();
-        r.openTable(u"12"_qs);
-        r.order(u"7"_qs, u"3"_qs);
-        r.order(u"12"_qs, u"1"_qs);
-        r.order(u"201"_qs, u"2"_qs);
-        r.order(u"7"_qs, u"1"_qs);
+        r.openTable(u"12"_s);
+        r.order(u"7"_s, u"3"_s);
+        r.order(u"12"_s, u"1"_s);
+        r.order(u"201"_s, u"2"_s);
+        r.order(u"7"_s, u"1"_s);
         r.press(Qt::Key_Escape);
-        r.openTable(u"12"_qs);
+        r.openTable(u"12"_s);
         r.messages.clear();
     }
 
     static void enterCorrections(RegisterFixture &r)
     {
-        identify(u"a"_qs, u"Heslo"_qs);
+        identify(u"a"_s, u"Heslo"_s);
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F9);
         QVERIFY(r.window->inCorrectionMode());
-        QCOMPARE(r.messages.texts(), QStringList({u"Opravu provádí Jana Nováková"_qs}));
+        QCOMPARE(r.messages.texts(), QStringList({u"Opravu provádí Jana Nováková"_s}));
         r.messages.clear();
     }
 
@@ -81,9 +83,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown code") << u"B"_qs << u"Heslo"_qs << u"Špatný ident. kód"_qs;
-        QTest::newRow("whole code compared") << u"AB"_qs << u"Heslo"_qs << u"Špatný ident. kód"_qs;
-        QTest::newRow("password case") << u"A"_qs << u"heslo"_qs << u"Nesprávné heslo!"_qs;
+        QTest::newRow("unknown code") << u"B"_s << u"Heslo"_s << u"Špatný ident. kód"_s;
+        QTest::newRow("whole code compared") << u"AB"_s << u"Heslo"_s << u"Špatný ident. kód"_s;
+        QTest::newRow("password case") << u"A"_s << u"heslo"_s << u"Nesprávné heslo!"_s;
     }
     void identificationIsChecked()
     {
@@ -103,33 +105,33 @@ private Q_SLOTS:
         RegisterFixture r;
         prepare(r);
         enterCorrections(r);
-        QCOMPARE(r.window->countField()->text(), u"1"_qs); // the last line is selected
+        QCOMPARE(r.window->countField()->text(), u"1"_s); // the last line is selected
         r.press(Qt::Key_F5);
-        QCOMPARE(r.messages.texts(), QStringList({u"Nacházíte se v módu oprav"_qs}));
+        QCOMPARE(r.messages.texts(), QStringList({u"Nacházíte se v módu oprav"_s}));
         r.window->grid()->setCurrentCell(0, 0); // a line chosen with the mouse
-        QCOMPARE(r.window->codeField()->text(), u"7"_qs);
+        QCOMPARE(r.window->codeField()->text(), u"7"_s);
         r.window->grid()->setCurrentCell(3, 0);
         r.press(Qt::Key_Up);
-        QCOMPARE(r.window->codeField()->text(), u"201"_qs);
+        QCOMPARE(r.window->codeField()->text(), u"201"_s);
         r.press(Qt::Key_Return); // the same dish: no record
         QCOMPARE(r.focused(), r.window->countField());
-        r.window->countField()->setText(u"5"_qs);
+        r.window->countField()->setText(u"5"_s);
         r.press(Qt::Key_Return);
         QVERIFY(!r.window->inCorrectionMode());
 
-        QCOMPARE(r.fileItems(u"12   .stl"_qs)[2].count, 5);
-        QCOMPARE(r.window->grid()->cell(2, OrderGrid::Count), u"5x"_qs);
-        QCOMPARE(r.window->totalLabel()->text(), u"1370,50"_qs);
+        QCOMPARE(r.fileItems(u"12   .stl"_s)[2].count, 5);
+        QCOMPARE(r.window->grid()->cell(2, OrderGrid::Count), u"5x"_s);
+        QCOMPARE(r.window->totalLabel()->text(), u"1370,50"_s);
         const QList<CorrectionRecord> log = logOf(r);
         QCOMPARE(log.size(), 1);
-        QCOMPARE(log[0].tableName, u"12   "_qs);
+        QCOMPARE(log[0].tableName, u"12   "_s);
         QCOMPARE(log[0].corrector, QChar(u'A'));
         QCOMPARE(log[0].before.count, 2);
         QCOMPARE(log[0].after.count, 5);
 
         r.press(Qt::Key_Escape);
-        QCOMPARE(r.printed(u"Bon"_qs).size(), 2); // the first visit's, and three more to cook
-        QCOMPARE(r.printed(u"Oprava Bonu"_qs).size(), 0);
+        QCOMPARE(r.printed(u"Bon"_s).size(), 2); // the first visit's, and three more to cook
+        QCOMPARE(r.printed(u"Oprava Bonu"_s).size(), 0);
     }
 
     void deletingALineClosesTheGap()
@@ -141,50 +143,50 @@ private Q_SLOTS:
         r.press(Qt::Key_Up); // line 2
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_Delete);
-        QCOMPARE(r.messages.texts(), QStringList({u"Vymazat položku č. 2"_qs}));
+        QCOMPARE(r.messages.texts(), QStringList({u"Vymazat položku č. 2"_s}));
         QVERIFY(!r.window->inCorrectionMode());
-        const QList<ItemRecord> items = r.fileItems(u"12   .stl"_qs);
+        const QList<ItemRecord> items = r.fileItems(u"12   .stl"_s);
         QCOMPARE(items.size(), 3);
         QCOMPARE(items[1].code, quint16(201));
-        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Number), u"2"_qs);
-        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Name), u"Svíčková"_qs);
-        QCOMPARE(r.window->grid()->cell(3, OrderGrid::Number), u"4"_qs); // the entry row
+        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Number), u"2"_s);
+        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Name), u"Svíčková"_s);
+        QCOMPARE(r.window->grid()->cell(3, OrderGrid::Number), u"4"_s); // the entry row
         const QList<CorrectionRecord> log = logOf(r);
         QCOMPARE(log.size(), 1);
         QCOMPARE(log[0].kind, quint8(CorrectionRecord::Deleted));
         QCOMPARE(log[0].before.code, quint16(12));
 
         r.press(Qt::Key_Escape);
-        QCOMPARE(r.printed(u"Oprava Bonu"_qs).size(), 1); // the soup is cancelled
+        QCOMPARE(r.printed(u"Oprava Bonu"_s).size(), 1); // the soup is cancelled
     }
 
     void splitting()
     {
         RegisterFixture r;
-        r.openTable(u"12"_qs);
-        r.order(u"7"_qs, u"3"_qs);
+        r.openTable(u"12"_s);
+        r.order(u"7"_s, u"3"_s);
         const QString sourcePath = r.stoly() + u"12   .stl";
-        whenShown<TTableDivide>([sourcePath](TTableDivide *divide) {
+        whenShown<SplitTableDialog>([sourcePath](SplitTableDialog *divide) {
             QCOMPARE(divide->grid()->rowCount(), 3);
             SharedFile otherRegister(sourcePath); // nobody adds lines the split would not see
             QCOMPARE(otherRegister.open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead),
                      OpenOutcome::SharingViolation);
-            QCOMPARE(divide->targetField()->text(), u"121"_qs);
+            QCOMPARE(divide->targetField()->text(), u"121"_s);
             QVERIFY(!divide->transferButton()->isEnabled());
             divide->grid()->setFocus();
             divide->grid()->selectRow(1);
             divide->grid()->setCurrentCell(1, 0);
             QTest::keyClick(divide->grid(), Qt::Key_Insert);
-            QCOMPARE(divide->markedSum()->text(), u"52,00"_qs);
+            QCOMPARE(divide->markedSum()->text(), u"52,00"_s);
             QTest::keyClick(divide, Qt::Key_F6);
             QCOMPARE(divide->grid()->rowCount(), 2); // what is left, and the next proposal
-            QCOMPARE(divide->targetField()->text(), u"122"_qs);
+            QCOMPARE(divide->targetField()->text(), u"122"_s);
             divide->reject();
         });
         r.press(Qt::Key_F8);
         QVERIFY(!r.window->tableShown());
-        const QList<ItemRecord> source = r.fileItems(u"12   .stl"_qs);
-        const QList<ItemRecord> target = r.fileItems(u"121  .stl"_qs);
+        const QList<ItemRecord> source = r.fileItems(u"12   .stl"_s);
+        const QList<ItemRecord> target = r.fileItems(u"121  .stl"_s);
         QCOMPARE(source.size(), 1);
         QCOMPARE(source[0].count, 2);
         QCOMPARE(target.size(), 1);
@@ -197,9 +199,9 @@ private Q_SLOTS:
     void splittingEverything()
     {
         RegisterFixture r;
-        r.openTable(u"4"_qs);
-        r.order(u"7"_qs, u"2"_qs);
-        whenShown<TTableDivide>([](TTableDivide *divide) {
+        r.openTable(u"4"_s);
+        r.order(u"7"_s, u"2"_s);
+        whenShown<SplitTableDialog>([](SplitTableDialog *divide) {
             divide->grid()->setCurrentCell(0, 0);
             QTest::keyClick(divide->grid(), Qt::Key_Insert);
             QTest::keyClick(divide->grid(), Qt::Key_Insert);
@@ -209,16 +211,16 @@ private Q_SLOTS:
         r.press(Qt::Key_F8);
         QVERIFY(r.messages.texts().isEmpty());
         QVERIFY(!QFile::exists(r.stoly() + u"4    .stl"));
-        QCOMPARE(r.fileItems(u"41   .stl"_qs).size(), 1);
-        QCOMPARE(r.fileItems(u"41   .stl"_qs)[0].count, 2);
+        QCOMPARE(r.fileItems(u"41   .stl"_s).size(), 1);
+        QCOMPARE(r.fileItems(u"41   .stl"_s)[0].count, 2);
     }
 
     void splittingATableWithoutLines()
     {
         RegisterFixture r;
-        r.openTable(u"3"_qs);
+        r.openTable(u"3"_s);
         r.press(Qt::Key_F8);
-        QCOMPARE(r.messages.texts(), QStringList({u"Stůl nebylo možné načíst"_qs}));
+        QCOMPARE(r.messages.texts(), QStringList({u"Stůl nebylo možné načíst"_s}));
     }
 };
 

@@ -5,10 +5,12 @@
 #include <QTabBar>
 #include <QTimer>
 
-#include "apps/pokladna/shownormy.h"
+#include "apps/pokladna/dishpicker.h"
 #include <QtTest>
 
 using namespace Talirex;
+
+using namespace Qt::StringLiterals;
 
 class TestOrderEntry : public QObject
 {
@@ -18,18 +20,18 @@ private Q_SLOTS:
     void orderAndLeave()
     {
         RegisterFixture r;
-        r.openTable(u"12"_qs);
+        r.openTable(u"12"_s);
         QVERIFY(r.window->tableShown());
         QVERIFY(r.window->codeField()->hasFocus());
-        r.order(u"0007"_qs, u"2"_qs);
-        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Code), u"0007"_qs);
-        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Count), u"2x"_qs);
-        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Total), u"104,00"_qs);
-        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Number), u"2"_qs); // the entry row
-        QCOMPARE(r.window->totalLabel()->text(), u"104,00"_qs);
+        r.order(u"0007"_s, u"2"_s);
+        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Code), u"0007"_s);
+        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Count), u"2x"_s);
+        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Total), u"104,00"_s);
+        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Number), u"2"_s); // the entry row
+        QCOMPARE(r.window->totalLabel()->text(), u"104,00"_s);
 
         // The line is on disk before the table is left.
-        QList<ItemRecord> items = r.fileItems(u"12   .stl"_qs);
+        QList<ItemRecord> items = r.fileItems(u"12   .stl"_s);
         QCOMPARE(items.size(), 1);
         QCOMPARE(items[0].code, quint16(7));
         QCOMPARE(items[0].price, 52.0f);
@@ -38,35 +40,35 @@ private Q_SLOTS:
         r.press(Qt::Key_Escape);
         QVERIFY(!r.window->tableShown());
         QCOMPARE(r.window->openTablesList()->topLevelItemCount(), 1);
-        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(0), u"12   "_qs);
-        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(1), u"104,00"_qs);
+        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(0), u"12   "_s);
+        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(1), u"104,00"_s);
         QVERIFY(r.messages.messages().isEmpty());
-        QVERIFY(r.printed(u"Bon"_qs).isEmpty()); // bar dishes never go to the kitchen
+        QVERIFY(r.printed(u"Bon"_s).isEmpty()); // bar dishes never go to the kitchen
     }
 
     void shortAndLongCodesAreOneDish()
     {
         RegisterFixture r;
-        r.openTable(u"3"_qs);
-        r.order(u"12"_qs, u"1"_qs);
-        r.order(u"0012"_qs, u"3"_qs);
-        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Code), u"0012"_qs); // new lines: four digits
-        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Name), u"Gulášová polévka"_qs);
+        r.openTable(u"3"_s);
+        r.order(u"12"_s, u"1"_s);
+        r.order(u"0012"_s, u"3"_s);
+        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Code), u"0012"_s); // new lines: four digits
+        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Name), u"Gulášová polévka"_s);
         r.press(Qt::Key_Escape);
-        r.openTable(u"3"_qs);
-        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Code), u"12"_qs); // loaded lines show the number
+        r.openTable(u"3"_s);
+        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Code), u"12"_s); // loaded lines show the number
         QCOMPARE(r.window->grid()->lineCount(), 2);
-        QCOMPARE(r.window->totalLabel()->text(), u"260,00"_qs);
+        QCOMPARE(r.window->totalLabel()->text(), u"260,00"_s);
     }
 
     void unknownCodeAndBadCountsAreRefused()
     {
         RegisterFixture r;
-        r.openTable(u"4"_qs);
+        r.openTable(u"4"_s);
         QVERIFY(r.window->nameLabel()->text().isEmpty()); // not the selection page's "Exit"
         r.press(Qt::Key_Return);
         QVERIFY(r.window->codeField()->hasFocus());
-        r.type(u"99"_qs);
+        r.type(u"99"_s);
         QVERIFY(r.window->nameLabel()->text().isEmpty());
         r.press(Qt::Key_Return);
         QVERIFY(r.window->codeField()->hasFocus());
@@ -76,21 +78,21 @@ private Q_SLOTS:
         QTRY_VERIFY(r.window->codeField()->hasFocus());
 
         r.window->codeField()->clear();
-        r.type(u"7"_qs);
+        r.type(u"7"_s);
         r.press(Qt::Key_Return);
         QVERIFY(r.window->countField()->hasFocus());
-        for (const QString &count : {u"0"_qs, QString()}) {
+        for (const QString &count : {u"0"_s, QString()}) {
             r.window->countField()->setText(count);
             r.press(Qt::Key_Return);
             QVERIFY(r.window->countField()->hasFocus());
         }
         QCOMPARE(r.window->grid()->lineCount(), 0);
-        QCOMPARE(r.fileItems(u"4    .stl"_qs).size(), 0);
+        QCOMPARE(r.fileItems(u"4    .stl"_s).size(), 0);
 
         // Esc with an unconfirmed count asks first; Yes stays on the table.
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_Escape);
-        QCOMPARE(r.messages.texts(), QStringList({u"Není zadán počet!\r\nUpravit?"_qs}));
+        QCOMPARE(r.messages.texts(), QStringList({u"Není zadán počet!\r\nUpravit?"_s}));
         QVERIFY(r.window->tableShown());
         r.press(Qt::Key_Escape); // the default answer is No: the table is left
         QVERIFY(!r.window->tableShown());
@@ -100,14 +102,14 @@ private Q_SLOTS:
     void choosingAnotherTabLeavesTheTable()
     {
         RegisterFixture r;
-        r.openTable(u"5"_qs);
+        r.openTable(u"5"_s);
         r.press(Qt::Key_Escape);
-        r.openTable(u"6"_qs);
-        r.order(u"12"_qs, u"2"_qs); // a kitchen dish
+        r.openTable(u"6"_s);
+        r.order(u"12"_s, u"2"_s); // a kitchen dish
         QTabBar *tabs = r.window->tableTabs();
         tabs->setCurrentIndex(1); // the waiter clicks table 5's tab
-        QCOMPARE(r.window->currentTableName(), u"5    "_qs);
-        QCOMPARE(r.printed(u"Bon"_qs).size(), 1);
+        QCOMPARE(r.window->currentTableName(), u"5    "_s);
+        QCOMPARE(r.printed(u"Bon"_s).size(), 1);
         tabs->setCurrentIndex(0);
         QVERIFY(!r.window->tableShown());
         QVERIFY(!QFile::exists(r.stoly() + u"5    .stl"));
@@ -116,24 +118,24 @@ private Q_SLOTS:
     void tableHeldByAnotherRegister()
     {
         RegisterFixture r;
-        r.openTable(u"8"_qs);
-        r.order(u"7"_qs, u"1"_qs);
+        r.openTable(u"8"_s);
+        r.order(u"7"_s, u"1"_s);
         r.press(Qt::Key_Escape);
 
         SharedFile other(r.stoly() + u"8    .stl");
         QCOMPARE(other.open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead), OpenOutcome::Opened);
         r.window->tableField()->setFocus();
         r.press(Qt::Key_F4); // refreshes nothing; the list is read at each showing
-        r.openTable(u""_qs);
-        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(1), u"0,00"_qs);
+        r.openTable(u""_s);
+        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(1), u"0,00"_s);
 
-        r.openTable(u"8"_qs);
+        r.openTable(u"8"_s);
         QCOMPARE(r.window->grid()->lineCount(), 0);
-        r.order(u"7"_qs, u"1"_qs);
-        QCOMPARE(r.messages.texts(), QStringList({u"Chyba zapisu"_qs}));
+        r.order(u"7"_s, u"1"_s);
+        QCOMPARE(r.messages.texts(), QStringList({u"Chyba zapisu"_s}));
         QCOMPARE(r.window->grid()->lineCount(), 0);
         other.close();
-        QCOMPARE(r.fileItems(u"8    .stl"_qs).size(), 1);
+        QCOMPARE(r.fileItems(u"8    .stl"_s).size(), 1);
     }
 
     void renaming_data()
@@ -142,12 +144,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("escape");
         QTest::addColumn<QString>("expectedName");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("new name") << u"21"_qs << false << u"21"_qs << QStringList();
-        QTest::newRow("same name") << u"20"_qs << false << u"20"_qs << QStringList();
-        QTest::newRow("spaces only") << QString() << false << u"20"_qs << QStringList();
-        QTest::newRow("escape") << u"2"_qs << true << u"20"_qs << QStringList();
-        QTest::newRow("taken") << u"9"_qs << false << u"20"_qs
-                               << QStringList{u"Stůl 9 je již otevřen!"_qs};
+        QTest::newRow("new name") << u"21"_s << false << u"21"_s << QStringList();
+        QTest::newRow("same name") << u"20"_s << false << u"20"_s << QStringList();
+        QTest::newRow("spaces only") << QString() << false << u"20"_s << QStringList();
+        QTest::newRow("escape") << u"2"_s << true << u"20"_s << QStringList();
+        QTest::newRow("taken") << u"9"_s << false << u"20"_s
+                               << QStringList{u"Stůl 9 je již otevřen!"_s};
     }
     void renaming()
     {
@@ -156,11 +158,11 @@ private Q_SLOTS:
         QFETCH(QString, expectedName);
         QFETCH(QStringList, messages);
         RegisterFixture r;
-        r.openTable(u"9"_qs);
-        r.order(u"7"_qs, u"1"_qs);
+        r.openTable(u"9"_s);
+        r.order(u"7"_s, u"1"_s);
         r.press(Qt::Key_Escape);
-        r.openTable(u"20"_qs);
-        r.order(u"12"_qs, u"2"_qs);
+        r.openTable(u"20"_s);
+        r.order(u"12"_s, u"2"_s);
 
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F4);
@@ -168,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(r.window->tableField()->isVisible()); // the waiter sees what he types
         r.press(Qt::Key_F8); // nothing else happens while renaming
         QCOMPARE(r.messages.texts().size(), 1);
-        QCOMPARE(r.window->statusHint(), u"Nový název stolu+Enter / (Esc-zrušit)"_qs);
+        QCOMPARE(r.window->statusHint(), u"Nový název stolu+Enter / (Esc-zrušit)"_s);
         r.type(typed);
         r.press(escape ? Qt::Key_Escape : Qt::Key_Return);
         if (!messages.isEmpty()) {
@@ -180,21 +182,21 @@ private Q_SLOTS:
         QCOMPARE(r.window->tableTabs()->tabText(r.window->tableTabs()->currentIndex()), expectedName);
         QCOMPARE(r.window->grid()->lineCount(), 1);
 
-        r.order(u"7"_qs, u"1"_qs); // the table's file is held again under its name
+        r.order(u"7"_s, u"1"_s); // the table's file is held again under its name
         QCOMPARE(r.fileItems(expectedName.leftJustified(5, u' ') + u".stl").size(), 2);
-        QCOMPARE(r.fileItems(u"9    .stl"_qs).size(), 1);
+        QCOMPARE(r.fileItems(u"9    .stl"_s).size(), 1);
     }
 
     void dishPicker()
     {
         RegisterFixture r;
-        r.openTable(u"5"_qs);
+        r.openTable(u"5"_s);
         bool reached = false;
         QTimer::singleShot(0, [&] {
-            TShowNormy *picker = r.window->dishPicker();
+            DishPicker *picker = r.window->dishPicker();
             reached = picker->isVisible();
             QTest::keyClick(picker, Qt::Key_F3);
-            QTest::keyClicks(picker->searchField(), u"sv"_qs);
+            QTest::keyClicks(picker->searchField(), u"sv"_s);
             QTest::keyClick(picker->searchField(), Qt::Key_Return); // to the grid
             QTest::keyClick(picker->grid(), Qt::Key_Return);
             if (picker->isVisible())
@@ -202,8 +204,8 @@ private Q_SLOTS:
         });
         r.press(Qt::Key_F7);
         QVERIFY(reached);
-        QCOMPARE(r.window->codeField()->text(), u"0201"_qs);
-        QCOMPARE(r.window->nameLabel()->text(), u"Svíčková"_qs);
+        QCOMPARE(r.window->codeField()->text(), u"0201"_s);
+        QCOMPARE(r.window->nameLabel()->text(), u"Svíčková"_s);
     }
 };
 

@@ -11,6 +11,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 ItemRecord line(quint16 code, float price, qint32 count)
@@ -23,9 +25,9 @@ ItemRecord line(quint16 code, float price, qint32 count)
 }
 
 const DocumentTemplate receiptTemplate{
-    u"Účet <%CISLO> stůl <%STUL><P>"_qs,
-    u"<%JIDLO> <%JIDLO.POCET> <%JIDLO.CELKEM> <%JIDLO.DPH> = <%CELKEM><P>"_qs,
-    u"CELKEM <%CELKEM><P>A <%DPHA.TEXT> <%DPHA.ZAKLAD> <%DPHA.DAN><P>B <%DPHB.TEXT> <%DPHB.ZAKLAD> <%DPHB.DAN><P>"_qs,
+    u"Účet <%CISLO> stůl <%STUL><P>"_s,
+    u"<%JIDLO> <%JIDLO.POCET> <%JIDLO.CELKEM> <%JIDLO.DPH> = <%CELKEM><P>"_s,
+    u"CELKEM <%CELKEM><P>A <%DPHA.TEXT> <%DPHA.ZAKLAD> <%DPHA.DAN><P>B <%DPHB.TEXT> <%DPHB.ZAKLAD> <%DPHB.DAN><P>"_s,
     {}};
 
 } // namespace
@@ -40,37 +42,37 @@ private Q_SLOTS:
         QTest::addColumn<bool>("useVat");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("VAT on") << true
-                                << QStringList{u"Účet 41 stůl 12"_qs,
-                                               u"Plzeň 2,00 104,00 21% = 104"_qs,
-                                               u"Polévka 1,00 65,50 12% = 169,5"_qs,
-                                               u"CELKEM 169,5"_qs,
-                                               u"A 12% 58,48 7,02"_qs,
-                                               u"B 21% 85,95 18,05"_qs};
+                                << QStringList{u"Účet 41 stůl 12"_s,
+                                               u"Plzeň 2,00 104,00 21% = 104"_s,
+                                               u"Polévka 1,00 65,50 12% = 169,5"_s,
+                                               u"CELKEM 169,5"_s,
+                                               u"A 12% 58,48 7,02"_s,
+                                               u"B 21% 85,95 18,05"_s};
         QTest::newRow("VAT off") << false
-                                 << QStringList{u"Účet 41 stůl 12"_qs,
-                                                u"Plzeň 2,00 104,00  = 104"_qs,
-                                                u"Polévka 1,00 65,50  = 169,5"_qs,
-                                                u"CELKEM 169,5"_qs,
-                                                u"A"_qs,
-                                                u"B"_qs};
+                                 << QStringList{u"Účet 41 stůl 12"_s,
+                                                u"Plzeň 2,00 104,00  = 104"_s,
+                                                u"Polévka 1,00 65,50  = 169,5"_s,
+                                                u"CELKEM 169,5"_s,
+                                                u"A"_s,
+                                                u"B"_s};
     }
     void receiptLines()
     {
         QFETCH(bool, useVat);
         QFETCH(QStringList, lines);
         QTemporaryDir dir;
-        SettingsStore store(dir.filePath(u"settings.ini"_qs));
+        SettingsStore store(dir.filePath(u"settings.ini"_s));
         NameValueList menu;
-        menu.append(DishCodeText(7), MenuEntryValue(u"Plzeň"_qs, 52, 0, 2));
-        menu.append(DishCodeText(102), MenuEntryValue(u"Polévka"_qs, 65.5f, 1, 1));
+        menu.append(dishCodeText(7), menuEntryValue(u"Plzeň"_s, 52, 0, 2));
+        menu.append(dishCodeText(102), menuEntryValue(u"Polévka"_s, 65.5f, 1, 1));
         const RegisterPrintContext context{store, menu, useVat, {12, 21, 99}};
         AccountRecord account;
-        account.header.tableName = u"12"_qs;
+        account.header.tableName = u"12"_s;
         account.header.receiptNumber = 41;
         account.items = {line(7, 52, 2), line(102, 65.5f, 1)};
 
         RecordingSurface surface;
-        PrintDocument(surface, nullptr, receiptTemplate, ReceiptContent(context, account, QDateTime::currentDateTime()),
+        printDocument(surface, nullptr, receiptTemplate, receiptContent(context, account, QDateTime::currentDateTime()),
                       true);
         QStringList drawn = surface.lines();
         for (QString &text : drawn)

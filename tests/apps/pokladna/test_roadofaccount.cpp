@@ -12,12 +12,14 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString pdfText(const QString &path)
 {
     QProcess pdftotext;
-    pdftotext.start(u"pdftotext"_qs, {u"-layout"_qs, path, u"-"_qs});
+    pdftotext.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
     pdftotext.waitForFinished(20000);
     // Runs of blanks depend on the font sizes; the words and their order count.
     return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
@@ -32,45 +34,45 @@ class TestRoadOfAccount : public QObject
 private Q_SLOTS:
     void fromOrderToJournal()
     {
-        if (QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty())
+        if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed, so printed text cannot be read back");
         RegisterFixture r;
-        SettingsStore demoSettings(r.dir.filePath(u"demo/settings.ini"_qs));
-        const DemoWorkplace demo = createDemoWorkplace(demoSettings, r.dir.filePath(u"demo"_qs));
+        SettingsStore demoSettings(r.dir.filePath(u"demo/settings.ini"_s));
+        const DemoWorkplace demo = createDemoWorkplace(demoSettings, r.dir.filePath(u"demo"_s));
         QVERIFY2(demo.ok(), qPrintable(demo.error));
-        r.startup = LoadStartupSettings(demoSettings);
+        r.startup = loadStartupSettings(demoSettings);
         r.startWindow(&demoSettings);
 
-        r.openTable(u"12"_qs);
-        r.order(u"0001"_qs, u"2"_qs); // beer, from the bar
-        r.order(u"201"_qs, u"1"_qs);  // svíčková, from the kitchen
+        r.openTable(u"12"_s);
+        r.order(u"0001"_s, u"2"_s); // beer, from the bar
+        r.order(u"201"_s, u"1"_s);  // svíčková, from the kitchen
         r.press(Qt::Key_Escape);
-        const QStringList tickets = r.printed(u"Bon"_qs);
+        const QStringList tickets = r.printed(u"Bon"_s);
         QCOMPARE(tickets.size(), 1);
         const QString ticket = pdfText(r.spool() + u'/' + tickets[0]);
-        QVERIFY2(ticket.contains(u"KUCHYNĚ stůl 12"_qs), qPrintable(ticket));
-        QVERIFY(ticket.contains(u"1 x Svíčková na smetaně, housk"_qs));
-        QVERIFY(!ticket.contains(u"Pilsner"_qs));
+        QVERIFY2(ticket.contains(u"KUCHYNĚ stůl 12"_s), qPrintable(ticket));
+        QVERIFY(ticket.contains(u"1 x Svíčková na smetaně, housk"_s));
+        QVERIFY(!ticket.contains(u"Pilsner"_s));
 
-        r.openTable(u"12"_qs);
+        r.openTable(u"12"_s);
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F5);
-        const QStringList receipts = r.printed(u"Účet 12"_qs);
+        const QStringList receipts = r.printed(u"Účet 12"_s);
         QCOMPARE(receipts.size(), 1);
         const QString receipt = pdfText(r.spool() + u'/' + receipts[0]);
-        for (const QString &expected : {u"Hospoda U Talíře"_qs, u"Účtenka č. 1"_qs, u"Stůl 12"_qs,
-                                        u"Pilsner Urquell 12° 21% 2 62,00 124,00"_qs,
-                                        u"Svíčková na smetaně, 12% 1 219,00 219,00"_qs,
-                                        u"CELKEM Kč"_qs, u"343,00"_qs,
-                                        u"12% 195,54 23,46 219,00"_qs,
-                                        u"21% 102,48 21,52 124,00"_qs})
+        for (const QString &expected : {u"Hospoda U Talíře"_s, u"Účtenka č. 1"_s, u"Stůl 12"_s,
+                                        u"Pilsner Urquell 12° 21% 2 62,00 124,00"_s,
+                                        u"Svíčková na smetaně, 12% 1 219,00 219,00"_s,
+                                        u"CELKEM Kč"_s, u"343,00"_s,
+                                        u"12% 195,54 23,46 219,00"_s,
+                                        u"21% 102,48 21,52 124,00"_s})
             QVERIFY2(receipt.contains(expected), qPrintable(expected + u"\n---\n" + receipt));
 
         r.window->setPaymentPrompt([](const QString &, long double amount) { return amount == 343.0L; });
         r.messages.answerNext(QMessageBox::Yes);
-        r.openTable(u"12"_qs);
+        r.openTable(u"12"_s);
         QVERIFY(r.window->tableShown());
-        QFile journal(r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_qs));
+        QFile journal(r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_s));
         QVERIFY(journal.open(QIODevice::ReadOnly));
         const AccountRecordsRead paid = readAccountRecords(journal);
         QCOMPARE(paid.accounts.size(), 1);

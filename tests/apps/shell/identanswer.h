@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/identpersonal.h"
+#include "ui/identificationdialog.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,7 +16,7 @@ inline void answerIdentification(const QString &code, const QString &password, b
     auto *poll = new QTimer;
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [=] {
-        auto *dialog = qobject_cast<TIdentPersonal *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<IdentificationDialog *>(QApplication::activeModalWidget());
         if (!dialog || QApplication::activeWindow() != dialog)
             return;
         poll->stop();

@@ -1,6 +1,6 @@
 #include "identanswer.h"
 
-#include "apps/shell/txform.h"
+#include "apps/shell/shellwindow.h"
 #include "core/login/builtinuser.h"
 #include "core/settings/settingsstore.h"
 #include "core/link/shelllink.h"
@@ -123,12 +123,12 @@ private Q_SLOTS:
         options.installationDirectory = dir.path();
         options.linkDirectory = dir.filePath(u"run"_s);
         options.desktopInhibitors = false;
-        TTXForm shell(store, options);
+        ShellWindow shell(store, options);
         shell.startUp();
         shell.resize(1024, 768);
         QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &shell; }));
         answerIdentification(u"SPRAVA"_s, u"tajne heslo"_s);
-        shell.Login();
+        shell.login();
         QCOMPARE(shell.rights(), quint16(65535));
 
         const ClientRun run = runClient(options.linkDirectory);

@@ -13,6 +13,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(FileAccess)
 Q_DECLARE_METATYPE(FileSharing)
 
@@ -95,7 +97,7 @@ private Q_SLOTS:
         QFETCH(FileAccess, secondAccess);
         QFETCH(FileSharing, secondSharing);
         QFETCH(bool, opens);
-        const QString file = path(u"pair.stl"_qs);
+        const QString file = path(u"pair.stl"_s);
         writeAll(file, "x");
 
         SharedFile first(file), second(file);
@@ -109,23 +111,23 @@ private Q_SLOTS:
 
     void missingFileAndCreation()
     {
-        SharedFile file(path(u"none.stc"_qs));
+        SharedFile file(path(u"none.stc"_s));
         QCOMPARE(file.open(R, OnlyRead), OpenOutcome::NotFound);
         QCOMPARE(file.open(RW, OnlyRead, FileCreation::OpenOrCreate), OpenOutcome::Opened);
-        QVERIFY(QFile::exists(path(u"none.stc"_qs)));
+        QVERIFY(QFile::exists(path(u"none.stc"_s)));
     }
 
     // A FIFO under a data file's name would block a blocking open for good,
     // and a device could be read without end; neither is a data file.
     void onlyRegularFilesOpen()
     {
-        const QString fifo = path(u"fifo.stl"_qs);
+        const QString fifo = path(u"fifo.stl"_s);
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         SharedFile file(fifo);
         QCOMPARE(file.open(R, OnlyRead), OpenOutcome::Failed);
         QCOMPARE(file.open(RW, OnlyRead, FileCreation::OpenOrCreate), OpenOutcome::Failed);
         QVERIFY(!file.errorText().isEmpty());
-        SharedFile device(u"/dev/zero"_qs);
+        SharedFile device(u"/dev/zero"_s);
         QCOMPARE(device.open(R, None), OpenOutcome::Failed);
         SharedFile folder(m_dir.path());
         QCOMPARE(folder.open(R, None), OpenOutcome::Failed);
@@ -133,7 +135,7 @@ private Q_SLOTS:
 
     void refusedTruncationKeepsContent()
     {
-        const QString file = path(u"keep.stl"_qs);
+        const QString file = path(u"keep.stl"_s);
         writeAll(file, "order lines");
         SharedFile holder(file), intruder(file);
         QCOMPARE(holder.open(RW, OnlyRead), OpenOutcome::Opened);
@@ -146,31 +148,31 @@ private Q_SLOTS:
 
     void renameAndDeleteRefusedWhileHeld()
     {
-        const QString file = path(u"held.stl"_qs);
+        const QString file = path(u"held.stl"_s);
         writeAll(file, "1");
         SharedFile reader(file);
         QCOMPARE(reader.open(R, None), OpenOutcome::Opened); // even the most lenient opener
 
         QCOMPARE(removeSharedFile(file), OpenOutcome::SharingViolation);
-        QCOMPARE(renameSharedFile(file, path(u"renamed.stl"_qs)), OpenOutcome::SharingViolation);
+        QCOMPARE(renameSharedFile(file, path(u"renamed.stl"_s)), OpenOutcome::SharingViolation);
         QVERIFY(QFile::exists(file));
 
         reader.close();
-        QCOMPARE(renameSharedFile(file, path(u"renamed.stl"_qs)), OpenOutcome::Opened);
+        QCOMPARE(renameSharedFile(file, path(u"renamed.stl"_s)), OpenOutcome::Opened);
         QVERIFY(!QFile::exists(file));
         writeAll(file, "2");
-        QCOMPARE(renameSharedFile(file, path(u"renamed.stl"_qs)), OpenOutcome::Failed); // never over a file
-        QCOMPARE(removeSharedFile(path(u"renamed.stl"_qs)), OpenOutcome::Opened);
-        QVERIFY(!QFile::exists(path(u"renamed.stl"_qs)));
-        QCOMPARE(removeSharedFile(path(u"renamed.stl"_qs)), OpenOutcome::NotFound);
+        QCOMPARE(renameSharedFile(file, path(u"renamed.stl"_s)), OpenOutcome::Failed); // never over a file
+        QCOMPARE(removeSharedFile(path(u"renamed.stl"_s)), OpenOutcome::Opened);
+        QVERIFY(!QFile::exists(path(u"renamed.stl"_s)));
+        QCOMPARE(removeSharedFile(path(u"renamed.stl"_s)), OpenOutcome::NotFound);
     }
 
     void holderInAnotherProcess()
     {
-        const QString file = path(u"other.stl"_qs);
+        const QString file = path(u"other.stl"_s);
         writeAll(file, "1");
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {u"--hold"_qs, file});
+        child.start(QCoreApplication::applicationFilePath(), {u"--hold"_s, file});
         QVERIFY(child.waitForStarted());
         QVERIFY(child.waitForReadyRead(10000));
         QCOMPARE(child.readLine().trimmed(), QByteArray("held"));
@@ -189,7 +191,7 @@ private Q_SLOTS:
 
     void waitLoopOpensOnceReleased()
     {
-        const QString file = path(u"zavreno.out"_qs);
+        const QString file = path(u"zavreno.out"_s);
         SharedFile holder(file), waiter(file);
         QCOMPARE(holder.open(R, OnlyRead, FileCreation::OpenOrCreate), OpenOutcome::Opened);
         int attempts = 0;
@@ -205,7 +207,7 @@ private Q_SLOTS:
 
     void waitLoopGivesUpOnCancel()
     {
-        const QString file = path(u"busy.out"_qs);
+        const QString file = path(u"busy.out"_s);
         SharedFile holder(file), waiter(file);
         QCOMPARE(holder.open(RW, Excl, FileCreation::OpenOrCreate), OpenOutcome::Opened);
         int attempts = 0;
@@ -216,25 +218,25 @@ private Q_SLOTS:
 
     void waitLoopCreatesMissingFile()
     {
-        SharedFile journal(path(u"fresh.out"_qs));
+        SharedFile journal(path(u"fresh.out"_s));
         QVERIFY(waitForSharedFile(journal, RW, OnlyWrite, [] { return false; }));
-        QVERIFY(QFile::exists(path(u"fresh.out"_qs)));
+        QVERIFY(QFile::exists(path(u"fresh.out"_s)));
     }
 
     void durableRewriteKeepsPreviousInBackup()
     {
-        const QString file = path(u"jidla.nrm"_qs);
-        const QString backup = path(u"jidla.bkp"_qs);
+        const QString file = path(u"jidla.nrm"_s);
+        const QString backup = path(u"jidla.bkp"_s);
         QVERIFY(writeFileDurably(file, "first", backup));
         QVERIFY(!QFile::exists(backup)); // nothing to keep yet
         QVERIFY(writeFileDurably(file, "second", backup));
         QVERIFY(writeFileDurably(file, "third", backup));
         QCOMPARE(readAll(file), QByteArray("third"));
         QCOMPARE(readAll(backup), QByteArray("second"));
-        QCOMPARE(QDir(m_dir.path()).entryList({u"*.new*"_qs}, QDir::Files), QStringList());
+        QCOMPARE(QDir(m_dir.path()).entryList({u"*.new*"_s}, QDir::Files), QStringList());
 
         QString error;
-        QVERIFY(!writeFileDurably(path(u"no/such/dir/x"_qs), "x", {}, &error));
+        QVERIFY(!writeFileDurably(path(u"no/such/dir/x"_s), "x", {}, &error));
         QVERIFY(!error.isEmpty());
     }
 };

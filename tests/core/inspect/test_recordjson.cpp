@@ -7,6 +7,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(std::optional<DataFileKind>)
 
 class TestRecordJson : public QObject
@@ -47,8 +49,8 @@ private Q_SLOTS:
 
     void strings()
     {
-        QCOMPARE(jsonString(u"Řízek \"XXL\" \\ 1/2"_qs), QByteArray("\"Řízek \\\"XXL\\\" \\\\ 1/2\""));
-        QCOMPARE(jsonString(u"a"_qs + QChar(0) + QChar(1) + u"\r\n\t"_qs + QChar(0x1f)),
+        QCOMPARE(jsonString(u"Řízek \"XXL\" \\ 1/2"_s), QByteArray("\"Řízek \\\"XXL\\\" \\\\ 1/2\""));
+        QCOMPARE(jsonString(u"a"_s + QChar(0) + QChar(1) + u"\r\n\t"_s + QChar(0x1f)),
                  QByteArray("\"a\\u0000\\u0001\\r\\n\\t\\u001f\""));
     }
 
@@ -65,22 +67,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<std::optional<DataFileKind>>("kind");
-        QTest::newRow("menu") << u"/d/Normy/jidla.nrm"_qs << std::optional(DataFileKind::Dishes);
-        QTest::newRow("menu backup") << u"JIDLA.BKP"_qs << std::optional(DataFileKind::Dishes);
-        QTest::newRow("materials") << u"suroviny.nrm"_qs << std::optional(DataFileKind::Materials);
-        QTest::newRow("dish norms") << u"njidla.nrm"_qs << std::optional(DataFileKind::DishNorms);
-        QTest::newRow("material norms") << u"nsurov.nrm"_qs << std::optional(DataFileKind::MaterialNorms);
-        QTest::newRow("selection") << u"obědy.szn"_qs << std::optional(DataFileKind::Selection);
-        QTest::newRow("staff") << u"personal.nrm"_qs << std::optional(DataFileKind::Staff);
-        QTest::newRow("discounts") << u"slevy.nrm"_qs << std::optional(DataFileKind::Discounts);
-        QTest::newRow("open table") << u"12   .stl"_qs << std::optional(DataFileKind::Items);
-        QTest::newRow("unpaid") << u"12   .stc"_qs << std::optional(DataFileKind::Accounts);
-        QTest::newRow("journal") << u"zavreno.out"_qs << std::optional(DataFileKind::Accounts);
-        QTest::newRow("journal backup") << u"zavreno.bkp"_qs << std::optional(DataFileKind::Accounts);
-        QTest::newRow("closing") << u"12.12.2026(1).out"_qs << std::optional(DataFileKind::Accounts);
-        QTest::newRow("other backup") << u"temp.bkp"_qs << std::optional<DataFileKind>();
-        QTest::newRow("norm copy") << u"temp.tmp"_qs << std::optional<DataFileKind>();
-        QTest::newRow("folder named like a file") << u"/d/jidla.nrm/x"_qs << std::optional<DataFileKind>();
+        QTest::newRow("menu") << u"/d/Normy/jidla.nrm"_s << std::optional(DataFileKind::Dishes);
+        QTest::newRow("menu backup") << u"JIDLA.BKP"_s << std::optional(DataFileKind::Dishes);
+        QTest::newRow("materials") << u"suroviny.nrm"_s << std::optional(DataFileKind::Materials);
+        QTest::newRow("dish norms") << u"njidla.nrm"_s << std::optional(DataFileKind::DishNorms);
+        QTest::newRow("material norms") << u"nsurov.nrm"_s << std::optional(DataFileKind::MaterialNorms);
+        QTest::newRow("selection") << u"obědy.szn"_s << std::optional(DataFileKind::Selection);
+        QTest::newRow("staff") << u"personal.nrm"_s << std::optional(DataFileKind::Staff);
+        QTest::newRow("discounts") << u"slevy.nrm"_s << std::optional(DataFileKind::Discounts);
+        QTest::newRow("open table") << u"12   .stl"_s << std::optional(DataFileKind::Items);
+        QTest::newRow("unpaid") << u"12   .stc"_s << std::optional(DataFileKind::Accounts);
+        QTest::newRow("journal") << u"zavreno.out"_s << std::optional(DataFileKind::Accounts);
+        QTest::newRow("journal backup") << u"zavreno.bkp"_s << std::optional(DataFileKind::Accounts);
+        QTest::newRow("closing") << u"12.12.2026(1).out"_s << std::optional(DataFileKind::Accounts);
+        QTest::newRow("other backup") << u"temp.bkp"_s << std::optional<DataFileKind>();
+        QTest::newRow("norm copy") << u"temp.tmp"_s << std::optional<DataFileKind>();
+        QTest::newRow("folder named like a file") << u"/d/jidla.nrm/x"_s << std::optional<DataFileKind>();
     }
     void kindOfName()
     {

@@ -14,6 +14,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(LinkFrame)
 
 namespace {
@@ -133,7 +135,7 @@ private Q_SLOTS:
             if (!client.connectTo(ShellLink::Service, ShellLink::Topic, m_dir.path()))
                 return;
             systemItem = client.request(ShellLink::SystemItem);
-            unknownItem = client.request(QStringLiteral("NoSuchItem"));
+            unknownItem = client.request(u"NoSuchItem"_s);
             pokeClients = client.poke(ShellLink::ClientsItem, "hello");
             pokeSystem = client.poke(ShellLink::SystemItem, "0,0,1,1\r\n");
         }));
@@ -150,13 +152,13 @@ private Q_SLOTS:
     {
         auto server = makeServer();
         QVERIFY(server->listen(m_dir.path()));
-        const QByteArray newLines = systemItemData(22, 1024, 727, QStringLiteral("Jana"), 12);
+        const QByteArray newLines = systemItemData(22, 1024, 727, u"Jana"_s, 12);
         // A poke makes the server publish, so the change comes while the
         // client is still talking.
         connect(server.get(), &LinkServer::poked, this,
                 [&] { server->publish(ShellLink::SystemItem, newLines); });
         // setItem() alone does not tell anybody.
-        server->setItem(QStringLiteral("Quiet"), "a");
+        server->setItem(u"Quiet"_s, "a");
 
         QList<QByteArray> linkedChanges, unlinkedChanges;
         QVERIFY(runClient([&] {
@@ -168,7 +170,7 @@ private Q_SLOTS:
                              [&](const QString &, const QByteArray &data) { linkedChanges.append(data); });
             QObject::connect(&unlinked, &LinkClient::itemChanged,
                              [&](const QString &, const QByteArray &data) { unlinkedChanges.append(data); });
-            if (!linked.advise(ShellLink::SystemItem) || !linked.advise(QStringLiteral("Quiet")))
+            if (!linked.advise(ShellLink::SystemItem) || !linked.advise(u"Quiet"_s))
                 return;
             unlinked.poke(ShellLink::ClientsItem, "go");
             // The next answers come after the change on each connection.
@@ -219,7 +221,7 @@ private Q_SLOTS:
     void clientThatNeverReadsIsDropped()
     {
         auto server = makeServer();
-        server->setItem(QStringLiteral("Big"), QByteArray(60000, 'x'));
+        server->setItem(u"Big"_s, QByteArray(60000, 'x'));
         QVERIFY(server->listen(m_dir.path()));
 
         bool dropped = false;

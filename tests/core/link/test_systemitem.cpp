@@ -22,7 +22,7 @@ private Q_SLOTS:
         // The shell on a 1024x768 screen with a 22-pixel top bar and a
         // 19-pixel status bar, nobody logged in.
         QCOMPARE(systemItemData(22, 1024, 727, {}, 0), QByteArray("0,22,1024,727\r\n\r\n0\r\n\0", 21));
-        const QByteArray manager = systemItemData(22, 1024, 727, QStringLiteral("Růžena Šťastná"), 65535);
+        const QByteArray manager = systemItemData(22, 1024, 727, u"Růžena Šťastná"_s, 65535);
         QVERIFY(manager.contains("R\xF9\x9E" "ena \x8A\x9D" "astn\xE1\r\n65535\r\n"));
         QCOMPARE(::itemLines(manager),
                  (QStringList{u"0,22,1024,727"_s, u"Růžena Šťastná"_s, u"65535"_s}));

@@ -22,7 +22,7 @@ class TestAccessCheck : public QObject
     {
         NameValueList directories;
         directories.append(DirectoryRole::Normy, folder + u'/');
-        QVERIFY(m_store->WriteSettingsSection(u"Directories"_s, directories));
+        QVERIFY(m_store->writeSettingsSection(u"Directories"_s, directories));
     }
 
 private Q_SLOTS:
@@ -35,7 +35,7 @@ private Q_SLOTS:
         staff.put({u"Anna Nováková"_s, u"7501011234"_s, u'A', u"Heslo"_s, Right::S | Right::T});
         staff.put({u"Bohouš"_s, u"8002029999"_s, u'B', u"b"_s, Right::V | Right::P});
         staff.put({u"Čeněk"_s, u"8002029999"_s, u'Č', u"č"_s, 0});
-        QVERIFY(SaveStaff(staff, m_dir.filePath(u"Normy/personal.nrm"_s)));
+        QVERIFY(saveStaff(staff, m_dir.filePath(u"Normy/personal.nrm"_s)));
         QVERIFY(setBuiltInUser(*m_store, u"SPRAVA"_s, u"tajne heslo"_s));
     }
 
@@ -71,7 +71,7 @@ private Q_SLOTS:
         QFETCH(int, required);
         QFETCH(QString, name);
         QFETCH(int, rights);
-        const AccessResult result = VerifyAccess(code, password, quint16(required), *m_store);
+        const AccessResult result = verifyAccess(code, password, quint16(required), *m_store);
         QCOMPARE(result.granted, !name.isEmpty());
         QCOMPARE(result.name, name);
         QCOMPARE(int(result.rights), rights);
@@ -80,8 +80,8 @@ private Q_SLOTS:
     void onlyBuiltInUserWithoutStaffFile()
     {
         pointNormyAt(m_dir.filePath(u"missing"_s));
-        QVERIFY(!VerifyAccess(u"A"_s, u"Heslo"_s, 0, *m_store).granted);
-        QVERIFY(VerifyAccess(u"SPRAVA"_s, u"tajne heslo"_s, 0, *m_store).granted);
+        QVERIFY(!verifyAccess(u"A"_s, u"Heslo"_s, 0, *m_store).granted);
+        QVERIFY(verifyAccess(u"SPRAVA"_s, u"tajne heslo"_s, 0, *m_store).granted);
         pointNormyAt(m_dir.filePath(u"Normy"_s));
     }
 };

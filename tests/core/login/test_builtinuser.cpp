@@ -56,7 +56,7 @@ private Q_SLOTS:
         const QString path = freshSettings();
         SettingsStore store(path);
         QVERIFY(setBuiltInUser(store, u"ADMIN"_s, u"heslo123"_s));
-        const QString first = store.ReadSetting(BuiltInUser::SettingName);
+        const QString first = store.readSetting(BuiltInUser::SettingName);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();
@@ -65,7 +65,7 @@ private Q_SLOTS:
 
         // Setting the same pair again uses a new salt; a new pair replaces the old.
         QVERIFY(setBuiltInUser(store, u"ADMIN"_s, u"heslo123"_s));
-        QVERIFY(store.ReadSetting(BuiltInUser::SettingName) != first);
+        QVERIFY(store.readSetting(BuiltInUser::SettingName) != first);
         QVERIFY(setBuiltInUser(store, u"NOVY"_s, u"jine"_s));
         QVERIFY(!isBuiltInUser(store, u"ADMIN"_s, u"heslo123"_s));
         QVERIFY(isBuiltInUser(SettingsStore(path), u"NOVY"_s, u"jine"_s));
@@ -85,7 +85,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         SettingsStore store(freshSettings());
-        QVERIFY(store.WriteSetting(BuiltInUser::SettingName, value));
+        QVERIFY(store.writeSetting(BuiltInUser::SettingName, value));
         QVERIFY(!hasBuiltInUser(store));
         QVERIFY(!isBuiltInUser(store, u"ADMIN"_s, {}));
     }

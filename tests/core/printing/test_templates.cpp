@@ -9,6 +9,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // "A=1;B=2" -> list
@@ -31,19 +33,19 @@ QString valuesOf(const NameValueList &list, const QStringList &names)
 }
 
 const QStringList vatNames = {
-    u"DPHA.TEXT"_qs, u"DPHA.ZAKLAD"_qs, u"DPHA.DAN"_qs, u"DPHA.CELKEM"_qs,
-    u"DPHB.TEXT"_qs, u"DPHB.ZAKLAD"_qs, u"DPHB.DAN"_qs, u"DPHB.CELKEM"_qs,
-    u"DPHC.TEXT"_qs, u"DPHC.ZAKLAD"_qs, u"DPHC.DAN"_qs, u"DPHC.CELKEM"_qs,
+    u"DPHA.TEXT"_s, u"DPHA.ZAKLAD"_s, u"DPHA.DAN"_s, u"DPHA.CELKEM"_s,
+    u"DPHB.TEXT"_s, u"DPHB.ZAKLAD"_s, u"DPHB.DAN"_s, u"DPHB.CELKEM"_s,
+    u"DPHC.TEXT"_s, u"DPHC.ZAKLAD"_s, u"DPHC.DAN"_s, u"DPHC.CELKEM"_s,
 };
 
 const QStringList dateNames = {
-    u"CAS"_qs, u"CAS.H"_qs, u"CAS.H0"_qs, u"CAS.M"_qs, u"CAS.M0"_qs, u"CAS.S"_qs, u"CAS.S0"_qs,
-    u"DATUM"_qs, u"DATUM.DEN"_qs, u"DATUM.DENL"_qs, u"DATUM.M"_qs, u"DATUM.M0"_qs,
-    u"DATUM.MESIC"_qs, u"DATUM.MESICL"_qs, u"DATUM.R"_qs, u"DATUM.RR"_qs, u"DATUM.D"_qs,
-    u"DATUM.D0"_qs,
+    u"CAS"_s, u"CAS.H"_s, u"CAS.H0"_s, u"CAS.M"_s, u"CAS.M0"_s, u"CAS.S"_s, u"CAS.S0"_s,
+    u"DATUM"_s, u"DATUM.DEN"_s, u"DATUM.DENL"_s, u"DATUM.M"_s, u"DATUM.M0"_s,
+    u"DATUM.MESIC"_s, u"DATUM.MESICL"_s, u"DATUM.R"_s, u"DATUM.RR"_s, u"DATUM.D"_s,
+    u"DATUM.D0"_s,
 };
 const QString dateValues =
-    u"7:08:09|7|07|8|08|9|09|5.3.2026|čt|čtvrtek|3|03|bře|březen|26|2026|5|05"_qs;
+    u"7:08:09|7|07|8|08|9|09|5.3.2026|čt|čtvrtek|3|03|bře|březen|26|2026|5|05"_s;
 
 ItemRecord item(quint16 code, float price, qint32 count)
 {
@@ -70,24 +72,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withList");
         QTest::addColumn<QString>("filled");
 
-        QTest::newRow("field around a variable") << u"<FT-5_<%STUL>>"_qs << u"STUL=12"_qs << true
-                                                 << u"<FT-5_12>"_qs;
-        QTest::newRow("lower-case name") << u"<%stul>|<%Stul>"_qs << u"STUL=12"_qs << true
-                                         << u"12|12"_qs;
-        QTest::newRow("name nobody sets") << u"a<%NIC>b"_qs << u"STUL=12"_qs << true << u"ab"_qs;
-        QTest::newRow("no list at all") << u"a<%STUL>b"_qs << u""_qs << false << u"ab"_qs;
+        QTest::newRow("field around a variable") << u"<FT-5_<%STUL>>"_s << u"STUL=12"_s << true
+                                                 << u"<FT-5_12>"_s;
+        QTest::newRow("lower-case name") << u"<%stul>|<%Stul>"_s << u"STUL=12"_s << true
+                                         << u"12|12"_s;
+        QTest::newRow("name nobody sets") << u"a<%NIC>b"_s << u"STUL=12"_s << true << u"ab"_s;
+        QTest::newRow("no list at all") << u"a<%STUL>b"_s << u""_s << false << u"ab"_s;
         QTest::newRow("unclosed variable takes the rest as its name")
-            << u"Stůl <%STUL"_qs << u"STUL=12"_qs << true << u"Stůl 12"_qs;
+            << u"Stůl <%STUL"_s << u"STUL=12"_s << true << u"Stůl 12"_s;
         QTest::newRow("unclosed variable runs to the next tag's bracket")
-            << u"x<%STUL<P>konec"_qs << u"STUL=12"_qs << true << u"xkonec"_qs;
-        QTest::newRow("variables side by side") << u"<%A><%B>.<%A>"_qs << u"A=1;B=2"_qs << true
-                                                << u"12.1"_qs;
-        QTest::newRow("a value is not filled again") << u"<%A>"_qs << u"A=<%B>;B=2"_qs << true
-                                                     << u"<%B>"_qs;
-        QTest::newRow("other brackets stay") << u"<P>a<b%>c%>"_qs << u""_qs << true
-                                             << u"<P>a<b%>c%>"_qs;
-        QTest::newRow("lone < at the end") << u"ab<"_qs << u""_qs << true << u"ab<"_qs;
-        QTest::newRow("empty name") << u"a<%>b"_qs << u"A=1"_qs << true << u"ab"_qs;
+            << u"x<%STUL<P>konec"_s << u"STUL=12"_s << true << u"xkonec"_s;
+        QTest::newRow("variables side by side") << u"<%A><%B>.<%A>"_s << u"A=1;B=2"_s << true
+                                                << u"12.1"_s;
+        QTest::newRow("a value is not filled again") << u"<%A>"_s << u"A=<%B>;B=2"_s << true
+                                                     << u"<%B>"_s;
+        QTest::newRow("other brackets stay") << u"<P>a<b%>c%>"_s << u""_s << true
+                                             << u"<P>a<b%>c%>"_s;
+        QTest::newRow("lone < at the end") << u"ab<"_s << u""_s << true << u"ab<"_s;
+        QTest::newRow("empty name") << u"a<%>b"_s << u"A=1"_s << true << u"ab"_s;
     }
     void fillTemplate()
     {
@@ -96,77 +98,77 @@ private Q_SLOTS:
         QFETCH(bool, withList);
         QFETCH(QString, filled);
         const NameValueList list = listOf(variables);
-        QCOMPARE(FillTemplate(text, withList ? &list : nullptr), filled);
+        QCOMPARE(Talirex::fillTemplate(text, withList ? &list : nullptr), filled);
     }
 
     void templatesRoundTripThroughTheSettings()
     {
-        SettingsStore store(m_dir.filePath(u"templates.ini"_qs));
-        QCOMPARE(LoadDocumentTemplate(store, 1), DocumentTemplate{});
+        SettingsStore store(m_dir.filePath(u"templates.ini"_s));
+        QCOMPARE(loadDocumentTemplate(store, 1), DocumentTemplate{});
 
-        const DocumentTemplate receipt{u"<FONT Courier CE>Účet č. <%CISLO>, stůl \"<%STUL>\"\r\n<P>"_qs,
-                                       u"<FT-11_<%JIDLO>>=<FN <%JIDLO.CELKEM>_-9_2>;<P>"_qs,
-                                       u"Celkem: <%CELKEM>\\<P>"_qs, u"Sleva <%SLEVA>%<P>"_qs};
-        QVERIFY(SaveDocumentTemplate(store, 1, receipt));
-        const DocumentTemplate ticket{u"Bon<P>"_qs, u"<%JIDLO><P>"_qs, u""_qs, u"not stored"_qs};
-        QVERIFY(SaveDocumentTemplate(store, 2, ticket));
-        QVERIFY(!SaveDocumentTemplate(store, 6, ticket));
+        const DocumentTemplate receipt{u"<FONT Courier CE>Účet č. <%CISLO>, stůl \"<%STUL>\"\r\n<P>"_s,
+                                       u"<FT-11_<%JIDLO>>=<FN <%JIDLO.CELKEM>_-9_2>;<P>"_s,
+                                       u"Celkem: <%CELKEM>\\<P>"_s, u"Sleva <%SLEVA>%<P>"_s};
+        QVERIFY(saveDocumentTemplate(store, 1, receipt));
+        const DocumentTemplate ticket{u"Bon<P>"_s, u"<%JIDLO><P>"_s, u""_s, u"not stored"_s};
+        QVERIFY(saveDocumentTemplate(store, 2, ticket));
+        QVERIFY(!saveDocumentTemplate(store, 6, ticket));
 
         const SettingsStore reader(store.filePath());
-        QCOMPARE(LoadDocumentTemplate(reader, 1), receipt);
-        QCOMPARE(LoadDocumentTemplate(reader, 2), (DocumentTemplate{u"Bon<P>"_qs, u"<%JIDLO><P>"_qs, {}, {}}));
-        QCOMPARE(reader.ReadSettingsSection(u"Bony"_qs).value(u"Body"_qs), u"<%JIDLO><P>"_qs);
-        QCOMPARE(LoadDocumentTemplate(reader, 3), DocumentTemplate{});
-        QCOMPARE(LoadDocumentTemplate(reader, 0), DocumentTemplate{});
+        QCOMPARE(loadDocumentTemplate(reader, 1), receipt);
+        QCOMPARE(loadDocumentTemplate(reader, 2), (DocumentTemplate{u"Bon<P>"_s, u"<%JIDLO><P>"_s, {}, {}}));
+        QCOMPARE(reader.readSettingsSection(u"Bony"_s).value(u"Body"_s), u"<%JIDLO><P>"_s);
+        QCOMPARE(loadDocumentTemplate(reader, 3), DocumentTemplate{});
+        QCOMPARE(loadDocumentTemplate(reader, 0), DocumentTemplate{});
     }
 
     void dateVariables()
     {
         NameValueList list;
-        SetDateVariables(list, QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)), u"U Zlatého lva"_qs);
+        setDateVariables(list, QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)), u"U Zlatého lva"_s);
         QCOMPARE(valuesOf(list, dateNames), dateValues);
-        QCOMPARE(list.value(u"PRACOVISTE"_qs), u"U Zlatého lva"_qs);
+        QCOMPARE(list.value(u"PRACOVISTE"_s), u"U Zlatého lva"_s);
         QCOMPARE(list.size(), dateNames.size() + 1);
     }
 
     void periodVariables()
     {
         NameValueList list;
-        SetPeriodVariables(list, u"OD"_qs, 0);
+        setPeriodVariables(list, u"OD"_s, 0);
         QCOMPARE(list.size(), 1);
-        QCOMPARE(list.value(u"ODDATUM"_qs), u"poslední"_qs);
+        QCOMPARE(list.value(u"ODDATUM"_s), u"poslední"_s);
 
-        SetPeriodVariables(list, u"DO"_qs, dateTimeToDouble(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9))));
+        setPeriodVariables(list, u"DO"_s, dateTimeToDouble(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9))));
         QStringList prefixed;
         for (const QString &name : dateNames)
-            prefixed.append(u"DO"_qs + name);
+            prefixed.append(u"DO"_s + name);
         QCOMPARE(valuesOf(list, prefixed), dateValues);
         QCOMPARE(list.size(), 1 + dateNames.size());
-        QVERIFY(!list.contains(u"DATUM"_qs));
-        QVERIFY(!list.contains(u"DOPRACOVISTE"_qs));
+        QVERIFY(!list.contains(u"DATUM"_s));
+        QVERIFY(!list.contains(u"DOPRACOVISTE"_s));
     }
 
     void itemVariables_data()
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("values");
-        QTest::newRow("three pieces") << 3 << u"Pivo 12°|Pivo 12°|45,90|3,00|137,70|7"_qs;
-        QTest::newRow("storno") << -2 << u"Pivo 12°|Pivo 12°|45,90|-2,00|-91,80|7"_qs;
+        QTest::newRow("three pieces") << 3 << u"Pivo 12°|Pivo 12°|45,90|3,00|137,70|7"_s;
+        QTest::newRow("storno") << -2 << u"Pivo 12°|Pivo 12°|45,90|-2,00|-91,80|7"_s;
     }
     void itemVariables()
     {
         QFETCH(int, count);
         QFETCH(QString, values);
-        const QStringList names = {u"JIDLO"_qs, u"JIDLO.NAZEV"_qs, u"JIDLO.CENA"_qs,
-                                   u"JIDLO.POCET"_qs, u"JIDLO.CELKEM"_qs, u"JIDLO.KOD"_qs};
+        const QStringList names = {u"JIDLO"_s, u"JIDLO.NAZEV"_s, u"JIDLO.CENA"_s,
+                                   u"JIDLO.POCET"_s, u"JIDLO.CELKEM"_s, u"JIDLO.KOD"_s};
         NameValueList list;
-        SetItemVariables(list, item(7, 45.9f, count), u"Pivo 12°"_qs);
+        setItemVariables(list, item(7, 45.9f, count), u"Pivo 12°"_s);
         QCOMPARE(valuesOf(list, names), values);
-        QVERIFY(!list.contains(u"JIDLO.DPH"_qs));
+        QVERIFY(!list.contains(u"JIDLO.DPH"_s));
 
-        SetItemVariablesWithVat(list, item(7, 45.9f, count), u"Pivo 12°"_qs, u"22%"_qs);
+        setItemVariablesWithVat(list, item(7, 45.9f, count), u"Pivo 12°"_s, u"22%"_s);
         QCOMPARE(valuesOf(list, names), values);
-        QCOMPARE(list.value(u"JIDLO.DPH"_qs), u"22%"_qs);
+        QCOMPARE(list.value(u"JIDLO.DPH"_s), u"22%"_s);
     }
 
     void vatVariables_data()
@@ -176,33 +178,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("values");
         const QList<float> rates{10, 15, 22};
         QTest::newRow("only class C shows as A")
-            << rates << QList<float>{0, 0, 122} << u"22%|100,00|22,00|122,00||||||||"_qs;
+            << rates << QList<float>{0, 0, 122} << u"22%|100,00|22,00|122,00||||||||"_s;
         QTest::newRow("A and C close the gap")
             << rates << QList<float>{110, 0, 122}
-            << u"10%|100,00|10,00|110,00|22%|100,00|22,00|122,00||||"_qs;
+            << u"10%|100,00|10,00|110,00|22%|100,00|22,00|122,00||||"_s;
         QTest::newRow("B and C move forward")
             << rates << QList<float>{0, 115, 122}
-            << u"15%|100,00|15,00|115,00|22%|100,00|22,00|122,00||||"_qs;
+            << u"15%|100,00|15,00|115,00|22%|100,00|22,00|122,00||||"_s;
         QTest::newRow("all three")
             << rates << QList<float>{110, 115, 122}
-            << u"10%|100,00|10,00|110,00|15%|100,00|15,00|115,00|22%|100,00|22,00|122,00"_qs;
-        QTest::newRow("none") << rates << QList<float>{0, 0, 0} << u"|||||||||||"_qs;
+            << u"10%|100,00|10,00|110,00|15%|100,00|15,00|115,00|22%|100,00|22,00|122,00"_s;
+        QTest::newRow("none") << rates << QList<float>{0, 0, 0} << u"|||||||||||"_s;
         QTest::newRow("base and tax only rounded by the money text")
             << QList<float>{21, 15, 10} << QList<float>{100, 0, 0}
-            << u"21%|82,64|17,36|100,00||||||||"_qs;
+            << u"21%|82,64|17,36|100,00||||||||"_s;
         QTest::newRow("a rate that single precision cannot hold exactly")
             << QList<float>{10.1f, 15, 22} << QList<float>{110.1f, 0, 0}
-            << u"10,1%|100,00|10,10|110,10||||||||"_qs;
+            << u"10,1%|100,00|10,10|110,10||||||||"_s;
         QTest::newRow("returns") << rates << QList<float>{-110, 0, 0}
-                                 << u"10%|-100,00|-10,00|-110,00||||||||"_qs;
+                                 << u"10%|-100,00|-10,00|-110,00||||||||"_s;
     }
     void vatVariables()
     {
         QFETCH(QList<float>, rates);
         QFETCH(QList<float>, sums);
         QFETCH(QString, values);
-        NameValueList list = listOf(u"DPHC.TEXT=stale;DPHB.DAN=stale"_qs);
-        SetVatVariables(list, {rates[0], rates[1], rates[2]}, {sums[0], sums[1], sums[2]});
+        NameValueList list = listOf(u"DPHC.TEXT=stale;DPHB.DAN=stale"_s);
+        setVatVariables(list, {rates[0], rates[1], rates[2]}, {sums[0], sums[1], sums[2]});
         QCOMPARE(valuesOf(list, vatNames), values);
     }
 
@@ -210,107 +212,107 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("values");
-        QTest::newRow("ordinary") << u"0007+45,9=3"_qs << u"0007|45,90|3|137,70|Pivo|Výčep|45,90|Pivo|3|137,70"_qs;
-        QTest::newRow("count not a number") << u"0007+45,9=x"_qs << u"0007|45,90|x|0,00|Pivo|Výčep|45,90|Pivo|x|0,00"_qs;
-        QTest::newRow("no count") << u"0007+45,9"_qs << u"0007|45,90||0,00|Pivo|Výčep|45,90|Pivo||0,00"_qs;
-        QTest::newRow("no price") << u"0007=2"_qs << u"0007|0,00|2|0,00|Pivo|Výčep|0,00|Pivo|2|0,00"_qs;
+        QTest::newRow("ordinary") << u"0007+45,9=3"_s << u"0007|45,90|3|137,70|Pivo|Výčep|45,90|Pivo|3|137,70"_s;
+        QTest::newRow("count not a number") << u"0007+45,9=x"_s << u"0007|45,90|x|0,00|Pivo|Výčep|45,90|Pivo|x|0,00"_s;
+        QTest::newRow("no count") << u"0007+45,9"_s << u"0007|45,90||0,00|Pivo|Výčep|45,90|Pivo||0,00"_s;
+        QTest::newRow("no price") << u"0007=2"_s << u"0007|0,00|2|0,00|Pivo|Výčep|0,00|Pivo|2|0,00"_s;
     }
     void salesLineVariables()
     {
         QFETCH(QString, key);
         QFETCH(QString, values);
         NameValueList list;
-        SetSalesLineVariables(list, key, u"Pivo"_qs + QChar(0) + u"Výčep"_qs);
-        QCOMPARE(valuesOf(list, {u"KOD"_qs, u"KOD.CENA"_qs, u"KOD.POCET"_qs, u"KOD.CELKEM"_qs,
-                                 u"KOD.NAZEV"_qs, u"KOD.TYP"_qs, u"CENA"_qs, u"NAZEV"_qs,
-                                 u"POCET"_qs, u"CELKEM"_qs}),
+        setSalesLineVariables(list, key, u"Pivo"_s + QChar(0) + u"Výčep"_s);
+        QCOMPARE(valuesOf(list, {u"KOD"_s, u"KOD.CENA"_s, u"KOD.POCET"_s, u"KOD.CELKEM"_s,
+                                 u"KOD.NAZEV"_s, u"KOD.TYP"_s, u"CENA"_s, u"NAZEV"_s,
+                                 u"POCET"_s, u"CELKEM"_s}),
                  values);
     }
 
     void materialLineVariables()
     {
         NameValueList list;
-        SetMaterialLineVariables(list, u"MO12+120,5=0,25"_qs, u"Mouka hladká"_qs + QChar(0) + u"kg"_qs);
-        QCOMPARE(valuesOf(list, {u"KOD"_qs, u"KOD.CENA"_qs, u"KOD.POCET"_qs, u"KOD.CELKEM"_qs,
-                                 u"KOD.NAZEV"_qs, u"KOD.JEDNOTKA"_qs, u"KOD.JEDN"_qs, u"CENA"_qs,
-                                 u"NAZEV"_qs, u"JEDNOTKA"_qs, u"POCET"_qs, u"CELKEM"_qs}),
-                 u"MO12|120,50|0,25|30,13|Mouka hladká|kg|kg|120,50|Mouka hladká|kg|0,25|30,13"_qs);
-        QVERIFY(!list.contains(u"KOD.TYP"_qs));
+        setMaterialLineVariables(list, u"MO12+120,5=0,25"_s, u"Mouka hladká"_s + QChar(0) + u"kg"_s);
+        QCOMPARE(valuesOf(list, {u"KOD"_s, u"KOD.CENA"_s, u"KOD.POCET"_s, u"KOD.CELKEM"_s,
+                                 u"KOD.NAZEV"_s, u"KOD.JEDNOTKA"_s, u"KOD.JEDN"_s, u"CENA"_s,
+                                 u"NAZEV"_s, u"JEDNOTKA"_s, u"POCET"_s, u"CELKEM"_s}),
+                 u"MO12|120,50|0,25|30,13|Mouka hladká|kg|kg|120,50|Mouka hladká|kg|0,25|30,13"_s);
+        QVERIFY(!list.contains(u"KOD.TYP"_s));
     }
 
     void splitOverviewPrintsItsLines()
     {
         const QList<std::pair<QString, ItemRecord>> pieces = {
-            {u"Smažený sýr"_qs, item(12, 129, 1)}, {u"Pivo"_qs, item(7, 45.5f, 2)}};
+            {u"Smažený sýr"_s, item(12, 129, 1)}, {u"Pivo"_s, item(7, 45.5f, 2)}};
         DocumentContent content;
         content.setHeaderVariables = [](NameValueList &v) {
-            SetDateVariables(v, QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)), {});
-            v.setValue(u"STUL"_qs, u"12"_qs);
+            setDateVariables(v, QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)), {});
+            v.setValue(u"STUL"_s, u"12"_s);
         };
         content.lineCount = pieces.size();
         content.setLineVariables = [&](NameValueList &v, qsizetype i) {
-            SetItemVariables(v, pieces[i].second, pieces[i].first);
+            setItemVariables(v, pieces[i].second, pieces[i].first);
         };
-        content.setFooterVariables = [](NameValueList &v) { v.setValue(u"CELKEM"_qs, u"220"_qs); };
+        content.setFooterVariables = [](NameValueList &v) { v.setValue(u"CELKEM"_s, u"220"_s); };
 
         for (const bool keep : {true, false}) {
             RecordingSurface surface;
-            PrintDocument(surface, nullptr, SplitOverviewTemplate(), content, keep);
+            printDocument(surface, nullptr, splitOverviewTemplate(), content, keep);
             const QString rule(26, u'-');
             const QStringList expected = {
-                rule, u"      Rozdělení učtu      "_qs, rule, u"Stůl:12    5.3.26    7 :08"_qs, rule,
-                u"Smažený sýr   129,00......"_qs, u"Pivo           91,00......"_qs, rule,
-                u"T O T A L:          220,00"_qs, rule};
+                rule, u"      Rozdělení učtu      "_s, rule, u"Stůl:12    5.3.26    7 :08"_s, rule,
+                u"Smažený sýr   129,00......"_s, u"Pivo           91,00......"_s, rule,
+                u"T O T A L:          220,00"_s, rule};
             QStringList lines = expected;
             if (!keep)
-                lines = {rule, u"      Rozdeleni uctu      "_qs, rule, u"Stul:12    5.3.26    7 :08"_qs, rule,
-                         u"Smazeny syr   129,00......"_qs, u"Pivo           91,00......"_qs, rule,
-                         u"T O T A L:          220,00"_qs, rule};
+                lines = {rule, u"      Rozdeleni uctu      "_s, rule, u"Stul:12    5.3.26    7 :08"_s, rule,
+                         u"Smazeny syr   129,00......"_s, u"Pivo           91,00......"_s, rule,
+                         u"T O T A L:          220,00"_s, rule};
             QCOMPARE(surface.lines(), lines);
-            QCOMPARE(surface.font().face, u"COURIER"_qs);
+            QCOMPARE(surface.font().face, u"COURIER"_s);
             QCOMPARE(surface.backgroundMode(), BackgroundMode::Transparent);
         }
     }
 
     void footerSeesTheLastLine()
     {
-        DocumentTemplate document{u"<%TITUL><P>"_qs, u"<%N>:<%SOUCET><P>"_qs, u"konec <%N> <%SOUCET><P>"_qs, {}};
+        DocumentTemplate document{u"<%TITUL><P>"_s, u"<%N>:<%SOUCET><P>"_s, u"konec <%N> <%SOUCET><P>"_s, {}};
         int sum = 0;
         DocumentContent content;
-        content.setHeaderVariables = [](NameValueList &v) { v.setValue(u"TITUL"_qs, u"Přehled"_qs); };
+        content.setHeaderVariables = [](NameValueList &v) { v.setValue(u"TITUL"_s, u"Přehled"_s); };
         content.lineCount = 3;
         content.setLineVariables = [&](NameValueList &v, qsizetype i) {
             sum += int(i) + 1;
-            v.setValue(u"N"_qs, QString::number(i + 1));
-            v.setValue(u"SOUCET"_qs, QString::number(sum));
+            v.setValue(u"N"_s, QString::number(i + 1));
+            v.setValue(u"SOUCET"_s, QString::number(sum));
         };
         RecordingSurface surface;
-        PrintDocument(surface, nullptr, document, content, true);
-        QCOMPARE(surface.lines(), (QStringList{u"Přehled"_qs, u"1:1"_qs, u"2:3"_qs, u"3:6"_qs, u"konec 3 6"_qs}));
+        printDocument(surface, nullptr, document, content, true);
+        QCOMPARE(surface.lines(), (QStringList{u"Přehled"_s, u"1:1"_s, u"2:3"_s, u"3:6"_s, u"konec 3 6"_s}));
     }
 
     void spoolFileNames()
     {
         const QDateTime when(QDate(2026, 12, 12), QTime(18, 30, 5));
-        const QString folder = m_dir.filePath(u"spool"_qs);
+        const QString folder = m_dir.filePath(u"spool"_s);
         QVERIFY(QDir().mkpath(folder));
-        const QString first = SpoolFilePath(folder, u"Účet 12/3: \"stůl\""_qs, when);
-        QCOMPARE(QFileInfo(first).fileName(), u"Účet 12_3_ _stůl_ 2026-12-12 18-30-05.pdf"_qs);
+        const QString first = spoolFilePath(folder, u"Účet 12/3: \"stůl\""_s, when);
+        QCOMPARE(QFileInfo(first).fileName(), u"Účet 12_3_ _stůl_ 2026-12-12 18-30-05.pdf"_s);
         QFile file(first);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QCOMPARE(QFileInfo(SpoolFilePath(folder, u"Účet 12/3: \"stůl\""_qs, when)).fileName(),
-                 u"Účet 12_3_ _stůl_ 2026-12-12 18-30-05 (2).pdf"_qs);
-        QCOMPARE(QFileInfo(SpoolFilePath(folder, u"../.."_qs, when)).fileName(),
-                 u"_.. 2026-12-12 18-30-05.pdf"_qs);
-        QCOMPARE(QFileInfo(SpoolFilePath(folder, u"\r\n"_qs, when)).fileName(),
-                 u"tisk 2026-12-12 18-30-05.pdf"_qs);
+        QCOMPARE(QFileInfo(spoolFilePath(folder, u"Účet 12/3: \"stůl\""_s, when)).fileName(),
+                 u"Účet 12_3_ _stůl_ 2026-12-12 18-30-05 (2).pdf"_s);
+        QCOMPARE(QFileInfo(spoolFilePath(folder, u"../.."_s, when)).fileName(),
+                 u"_.. 2026-12-12 18-30-05.pdf"_s);
+        QCOMPARE(QFileInfo(spoolFilePath(folder, u"\r\n"_s, when)).fileName(),
+                 u"tisk 2026-12-12 18-30-05.pdf"_s);
         QCOMPARE(QFileInfo(first).absolutePath(), QFileInfo(folder).absoluteFilePath());
 
         qputenv("TALIREX_SPOOL", folder.toUtf8());
-        QCOMPARE(SpoolFolder(), folder);
+        QCOMPARE(spoolFolder(), folder);
         qunsetenv("TALIREX_SPOOL");
-        QVERIFY(SpoolFolder().endsWith(u"/talirex/tisk"_qs));
+        QVERIFY(spoolFolder().endsWith(u"/talirex/tisk"_s));
     }
 };
 

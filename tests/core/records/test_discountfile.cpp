@@ -8,6 +8,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 double timeOfDay(int hour, int minute)
@@ -15,10 +17,10 @@ double timeOfDay(int hour, int minute)
     return (hour * 60 + minute) / (24.0 * 60);
 }
 
-TSleva discount(const QString &description, quint16 percent, double from, double to,
-                const QString &mark = u"Ne"_qs)
+Discount discount(const QString &description, quint16 percent, double from, double to,
+                const QString &mark = u"Ne"_s)
 {
-    TSleva d;
+    Discount d;
     d.description = description;
     d.percent = percent;
     d.validFrom = from;
@@ -38,7 +40,7 @@ class TestDiscountFile : public QObject
 private Q_SLOTS:
     void recordLayout()
     {
-        const QByteArray bytes = discountRecordBytes(discount(u"Šťastná"_qs, 10, 0.5, 0.75));
+        const QByteArray bytes = discountRecordBytes(discount(u"Šťastná"_s, 10, 0.5, 0.75));
         const QByteArray expected = QByteArray::fromHex("07000000") + "\x8a\x9d" "astn\xe1"
                                     + QByteArray::fromHex("0A00 000000000000E03F 000000000000E83F 02000000")
                                     + "Ne";
@@ -47,19 +49,19 @@ private Q_SLOTS:
 
     void discountsReadBack()
     {
-        const QString file = m_dir.filePath(u"slevy.nrm"_qs);
-        QVERIFY(WriteDiscounts(file, {discount(u"Happy hour"_qs, 10, timeOfDay(14, 0), timeOfDay(16, 0)),
+        const QString file = m_dir.filePath(u"slevy.nrm"_s);
+        QVERIFY(writeDiscounts(file, {discount(u"Happy hour"_s, 10, timeOfDay(14, 0), timeOfDay(16, 0)),
                                       discount(QString(), 0, 0, 0, QString())}).ok());
-        const RecordsRead<TSleva> read = ReadDiscounts(file);
+        const RecordsRead<Discount> read = readDiscounts(file);
         QVERIFY(read.isWhole());
         QCOMPARE(read.records.size(), 2);
-        const TSleva &first = read.records[0];
+        const Discount &first = read.records[0];
         QCOMPARE(first.percent, quint16(10));
         QCOMPARE(dateTimeFromDouble(first.validFrom).time(), QTime(14, 0));
         QCOMPARE(dateTimeFromDouble(first.validTo).time(), QTime(16, 0));
-        QCOMPARE(first.passwordMark, u"Ne"_qs);
+        QCOMPARE(first.passwordMark, u"Ne"_s);
         QCOMPARE(read.records[1].description, QString());
-        QVERIFY(ReadDiscounts(m_dir.filePath(u"none.nrm"_qs)).records.isEmpty());
+        QVERIFY(readDiscounts(m_dir.filePath(u"none.nrm"_s)).records.isEmpty());
     }
 
     void damagedFiles_data()
@@ -70,15 +72,15 @@ private Q_SLOTS:
         QTest::newRow("negative length") << QByteArray::fromHex("FEFFFFFF") + QByteArray(40, 'x');
         QTest::newRow("cut times") << QByteArray::fromHex("00000000 0A00 0000");
         QTest::newRow("mark past the end")
-            << discountRecordBytes(discount(u"x"_qs, 5, 0, 0, u"Ano"_qs)).chopped(1);
+            << discountRecordBytes(discount(u"x"_s, 5, 0, 0, u"Ano"_s)).chopped(1);
     }
     void damagedFiles()
     {
         QFETCH(QByteArray, tail);
-        const QByteArray whole = discountRecordBytes(discount(u"Obědy"_qs, 15, 0.4, 0.6));
-        const RecordsRead<TSleva> read = readBytes(whole + tail, readDiscountRecords);
+        const QByteArray whole = discountRecordBytes(discount(u"Obědy"_s, 15, 0.4, 0.6));
+        const RecordsRead<Discount> read = readBytes(whole + tail, readDiscountRecords);
         QCOMPARE(read.records.size(), 1);
-        QCOMPARE(read.records[0].description, u"Obědy"_qs);
+        QCOMPARE(read.records[0].description, u"Obědy"_s);
         QCOMPARE(read.damagedAt, qint64(whole.size()));
     }
 };

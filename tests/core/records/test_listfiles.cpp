@@ -12,11 +12,13 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-Jidla dish(quint16 code, const QString &name, float price = 45, quint8 group = 0, quint8 vat = 2)
+Dish dish(quint16 code, const QString &name, float price = 45, quint8 group = 0, quint8 vat = 2)
 {
-    Jidla d;
+    Dish d;
     d.code = code;
     d.name = name;
     d.price = price;
@@ -25,10 +27,10 @@ Jidla dish(quint16 code, const QString &name, float price = 45, quint8 group = 0
     return d;
 }
 
-Surovina material(const QString &code, const QString &name, float price = 40.5f, quint8 unit = 1,
+RawMaterial material(const QString &code, const QString &name, float price = 40.5f, quint8 unit = 1,
                   quint8 vat = 0)
 {
-    Surovina m;
+    RawMaterial m;
     m.code = MaterialCode::fromText(code);
     m.name = name;
     m.price = price;
@@ -40,7 +42,7 @@ Surovina material(const QString &code, const QString &name, float price = 40.5f,
 // A name of `length` bytes with Czech letters in it.
 QString nameOfLength(int length)
 {
-    const QString pattern = QStringLiteral("Řízek žluťoučký ");
+    const QString pattern = u"Řízek žluťoučký "_s;
     QString name;
     while (name.size() < length)
         name += pattern;
@@ -61,16 +63,16 @@ private Q_SLOTS:
 
     void dishRecordLayout()
     {
-        Jidla d = dish(7, QStringLiteral("Guláš"), 45.5f, 1, 2);
+        Dish d = dish(7, u"Guláš"_s, 45.5f, 1, 2);
         const QByteArray expected = QByteArray::fromHex("0700 05 47756CE19A 00003642 01 02 00000000");
         QCOMPARE(dishRecordBytes(d).toHex(' '), expected.toHex(' '));
-        QCOMPARE(d.codeText(), QStringLiteral("0007"));
+        QCOMPARE(d.codeText(), u"0007"_s);
     }
 
     void materialRecordLayout()
     {
-        Surovina m = material(QStringLiteral("MA012"), QStringLiteral("Mouka"), 40.5f, 1, 3);
-        QCOMPARE(m.codeText(), QStringLiteral("MA12"));
+        RawMaterial m = material(u"MA012"_s, u"Mouka"_s, 40.5f, 1, 3);
+        QCOMPARE(m.codeText(), u"MA12"_s);
         const QByteArray expected =
             QByteArray::fromHex("0C000000 05 4D6F756B61 01 00002242 4D41 01 03 00000000000000");
         QCOMPARE(materialRecordBytes(m).toHex(' '), expected.toHex(' '));
@@ -88,25 +90,25 @@ private Q_SLOTS:
         QFETCH(int, nameLength);
         const QString name = nameOfLength(nameLength);
 
-        Jidla d = dish(9999, name, 0.15f, 1, 3);
+        Dish d = dish(9999, name, 0.15f, 1, 3);
         d.reserved = {'\x01', '\x02', '\x03', '\x04'}; // whatever an older writer left
         const QByteArray dishBytes = dishListBytes({d, dish(1, name)});
         QCOMPARE(dishBytes.size(), 2 * (13 + nameLength));
-        const RecordsRead<Jidla> dishes = readBytes(dishBytes, readDishRecords);
+        const RecordsRead<Dish> dishes = readBytes(dishBytes, readDishRecords);
         QVERIFY(dishes.isWhole());
         QCOMPARE(dishes.records.size(), 2);
         QCOMPARE(dishes.records[0].name, name);
         QCOMPARE(dishes.records[0].price, 0.15f);
         QCOMPARE(dishListBytes(dishes.records), dishBytes);
 
-        Surovina m = material(QStringLiteral("Žx1234567"), name, 1e-7f, 7, 2);
+        RawMaterial m = material(u"Žx1234567"_s, name, 1e-7f, 7, 2);
         m.mark = 0;
         m.reserved[6] = '\x7f';
         const QByteArray materialBytes = materialListBytes({m});
         QCOMPARE(materialBytes.size(), 21 + nameLength);
-        const RecordsRead<Surovina> materials = readBytes(materialBytes, readMaterialRecords);
+        const RecordsRead<RawMaterial> materials = readBytes(materialBytes, readMaterialRecords);
         QCOMPARE(materials.records.size(), 1);
-        QCOMPARE(materials.records[0].codeText(), QStringLiteral("Žx1234567"));
+        QCOMPARE(materials.records[0].codeText(), u"Žx1234567"_s);
         QCOMPARE(materials.records[0].name, name);
         QCOMPARE(materialListBytes(materials.records), materialBytes);
     }
@@ -114,11 +116,11 @@ private Q_SLOTS:
     void longNamesAreCutWithMatchingLength()
     {
         const QString name = nameOfLength(300);
-        const RecordsRead<Jidla> dishes = readBytes(dishRecordBytes(dish(3, name)), readDishRecords);
+        const RecordsRead<Dish> dishes = readBytes(dishRecordBytes(dish(3, name)), readDishRecords);
         QVERIFY(dishes.isWhole());
         QCOMPARE(dishes.records.value(0).name, name.left(255));
-        const RecordsRead<Surovina> materials =
-            readBytes(materialRecordBytes(material(QStringLiteral("AB1"), name)), readMaterialRecords);
+        const RecordsRead<RawMaterial> materials =
+            readBytes(materialRecordBytes(material(u"AB1"_s, name)), readMaterialRecords);
         QVERIFY(materials.isWhole());
         QCOMPARE(materials.records.value(0).name, name.left(255));
     }
@@ -127,11 +129,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("codeText");
-        QTest::newRow("leading zero dropped") << u"MA012"_qs << u"MA12"_qs;
-        QTest::newRow("case kept") << u"ma5"_qs << u"ma5"_qs;
-        QTest::newRow("trailing blanks") << u"SA7   "_qs << u"SA7"_qs;
-        QTest::newRow("no number") << u"XY"_qs << u"XY0"_qs;
-        QTest::newRow("not a number") << u"XYab"_qs << u"XY0"_qs;
+        QTest::newRow("leading zero dropped") << u"MA012"_s << u"MA12"_s;
+        QTest::newRow("case kept") << u"ma5"_s << u"ma5"_s;
+        QTest::newRow("trailing blanks") << u"SA7   "_s << u"SA7"_s;
+        QTest::newRow("no number") << u"XY"_s << u"XY0"_s;
+        QTest::newRow("not a number") << u"XYab"_s << u"XY0"_s;
     }
     void materialCodeText()
     {
@@ -144,14 +146,14 @@ private Q_SLOTS:
     // incomplete one starts.
     void cutFilesGiveCompleteRecords()
     {
-        const QList<Jidla> dishes = {dish(1, u"Pivo"_qs), dish(2, QString()), dish(3, u"Guláš"_qs)};
+        const QList<Dish> dishes = {dish(1, u"Pivo"_s), dish(2, QString()), dish(3, u"Guláš"_s)};
         const QList<qint64> dishStarts = {0, 17, 30, 48};
         checkEveryCut(dishListBytes(dishes), dishStarts, [](QIODevice &d) {
             return readDishRecords(d);
         });
 
-        const QList<Surovina> materials = {material(u"MA1"_qs, u"Mouka"_qs),
-                                           material(u"MB22"_qs, QString())};
+        const QList<RawMaterial> materials = {material(u"MA1"_s, u"Mouka"_s),
+                                           material(u"MB22"_s, QString())};
         checkEveryCut(materialListBytes(materials), {0, 26, 47}, [](QIODevice &d) {
             return readMaterialRecords(d);
         });
@@ -159,72 +161,72 @@ private Q_SLOTS:
 
     void missingAndEmptyFilesGiveEmptyLists()
     {
-        QVERIFY(LoadDishes(path(u"jidla.nrm"_qs)).records.isEmpty());
-        writeFile(path(u"jidla.nrm"_qs), {});
-        const RecordsRead<Jidla> empty = LoadDishes(path(u"jidla.nrm"_qs));
+        QVERIFY(loadDishes(path(u"jidla.nrm"_s)).records.isEmpty());
+        writeFile(path(u"jidla.nrm"_s), {});
+        const RecordsRead<Dish> empty = loadDishes(path(u"jidla.nrm"_s));
         QVERIFY(empty.records.isEmpty());
         QVERIFY(empty.isWhole());
-        QVERIFY(LoadMenu(path(u"none.nrm"_qs)).isEmpty());
-        QVERIFY(LoadMaterials(path(u"suroviny.nrm"_qs)).records.isEmpty());
+        QVERIFY(loadMenu(path(u"none.nrm"_s)).isEmpty());
+        QVERIFY(loadMaterials(path(u"suroviny.nrm"_s)).records.isEmpty());
     }
 
     void saveKeepsThePreviousStateAsBackup()
     {
-        const QString list = path(u"jidla.nrm"_qs);
-        const QString backup = path(u"jidla.bkp"_qs);
+        const QString list = path(u"jidla.nrm"_s);
+        const QString backup = path(u"jidla.bkp"_s);
         writeFile(backup, "older backup");
 
         // No list yet: the older backup is all there may be, so it stays.
-        QVERIFY(SaveDishes(list, {dish(1, u"První"_qs)}).ok());
+        QVERIFY(saveDishes(list, {dish(1, u"První"_s)}).ok());
         QCOMPARE(fileContent(backup), QByteArray("older backup"));
         const QByteArray first = fileContent(list);
 
-        QVERIFY(SaveDishes(list, {dish(2, u"Druhá"_qs), dish(1, u"První"_qs)}).ok());
+        QVERIFY(saveDishes(list, {dish(2, u"Druhá"_s), dish(1, u"První"_s)}).ok());
         QCOMPARE(fileContent(backup), first);
-        const RecordsRead<Jidla> loaded = LoadDishes(list);
+        const RecordsRead<Dish> loaded = loadDishes(list);
         QCOMPARE(loaded.records.size(), 2);
         QCOMPARE(loaded.records[0].code, quint16(2)); // the order given, not sorted
 
-        const QString materials = path(u"suroviny.nrm"_qs);
-        QVERIFY(SaveMaterials(materials, {material(u"MA1"_qs, u"Mouka"_qs)}).ok());
+        const QString materials = path(u"suroviny.nrm"_s);
+        QVERIFY(saveMaterials(materials, {material(u"MA1"_s, u"Mouka"_s)}).ok());
         const QByteArray firstMaterials = fileContent(materials);
-        QVERIFY(SaveMaterials(materials, {}).ok());
-        QCOMPARE(fileContent(path(u"suroviny.bkp"_qs)), firstMaterials);
+        QVERIFY(saveMaterials(materials, {}).ok());
+        QCOMPARE(fileContent(path(u"suroviny.bkp"_s)), firstMaterials);
         QCOMPARE(fileContent(materials), QByteArray());
     }
 
     void saveIsRefusedWhileAnotherProgramReads()
     {
-        const QString list = path(u"jidla.nrm"_qs);
-        QVERIFY(SaveDishes(list, {dish(1, u"Pivo"_qs)}).ok());
+        const QString list = path(u"jidla.nrm"_s);
+        QVERIFY(saveDishes(list, {dish(1, u"Pivo"_s)}).ok());
         const QByteArray before = fileContent(list);
         {
             SharedFile reader(list);
             QCOMPARE(reader.open(FileAccess::Read, FileSharing::OthersMayOnlyRead), OpenOutcome::Opened);
-            const FileWriteResult result = SaveDishes(list, {dish(2, u"Víno"_qs)});
+            const FileWriteResult result = saveDishes(list, {dish(2, u"Víno"_s)});
             QCOMPARE(result.outcome, FileWriteResult::Outcome::InUse);
         }
         QCOMPARE(fileContent(list), before);
-        QVERIFY(!QFile::exists(path(u"jidla.bkp"_qs)));
+        QVERIFY(!QFile::exists(path(u"jidla.bkp"_s)));
     }
 
     void menuList()
     {
-        const QString list = path(u"jidla.nrm"_qs);
-        QVERIFY(SaveDishes(list, {dish(7, u"Guláš"_qs, 89.5f, 1, 2), dish(12, u"Pivo"_qs, 32, 0, 3),
-                                  dish(7, u"Druhý guláš"_qs)}).ok());
+        const QString list = path(u"jidla.nrm"_s);
+        QVERIFY(saveDishes(list, {dish(7, u"Guláš"_s, 89.5f, 1, 2), dish(12, u"Pivo"_s, 32, 0, 3),
+                                  dish(7, u"Druhý guláš"_s)}).ok());
         QList<int> progress;
-        const NameValueList menu = LoadMenu(list, [&](int percent) { progress.append(percent); });
-        QCOMPARE(menu.names(), (QStringList{u"0007"_qs, u"0012"_qs, u"0007"_qs}));
-        QCOMPARE(menu.at(0).value, QStringLiteral("Guláš") + QChar(0) + u"89,50"_qs + QChar(0) + u"1"_qs
-                                       + QChar(0) + u"2"_qs);
-        const DishInfo found = LookupDish(menu, 7); // the first of a doubled code
-        QCOMPARE(found.name, u"Guláš"_qs);
+        const NameValueList menu = loadMenu(list, [&](int percent) { progress.append(percent); });
+        QCOMPARE(menu.names(), (QStringList{u"0007"_s, u"0012"_s, u"0007"_s}));
+        QCOMPARE(menu.at(0).value, u"Guláš"_s + QChar(0) + u"89,50"_s + QChar(0) + u"1"_s
+                                       + QChar(0) + u"2"_s);
+        const DishInfo found = lookupDish(menu, 7); // the first of a doubled code
+        QCOMPARE(found.name, u"Guláš"_s);
         QCOMPARE(found.group, 1);
         QCOMPARE(progress.size(), 3);
         QCOMPARE(progress.last(), 100);
         QVERIFY(std::is_sorted(progress.begin(), progress.end()));
-        QCOMPARE(MenuList(LoadDishes(list).records).entries().size(), 3);
+        QCOMPARE(Talirex::menuList(loadDishes(list).records).entries().size(), 3);
     }
 
     void renumberedVatClass_data()
@@ -240,34 +242,34 @@ private Q_SLOTS:
         QFETCH(int, cancelled);
         QFETCH(QList<int>, classes0to3);
         for (int vat = 0; vat <= 3; ++vat)
-            QCOMPARE(int(RenumberedVatClass(quint8(vat), cancelled)), classes0to3[vat]);
+            QCOMPARE(int(Talirex::renumberedVatClass(quint8(vat), cancelled)), classes0to3[vat]);
     }
 
     void renumberingRewritesBothListsKeepingTheRest()
     {
-        QList<Jidla> dishes;
+        QList<Dish> dishes;
         for (quint8 vat = 0; vat <= 3; ++vat) {
-            dishes.append(dish(vat, u"Jídlo"_qs, 10, 1, vat));
+            dishes.append(dish(vat, u"Jídlo"_s, 10, 1, vat));
             dishes.last().reserved = {'R', 'E', 'S', char(vat)};
         }
         const QByteArray tail("\x05\x00\x09", 3); // a record cut short
-        const QString dishPath = path(u"jidla.nrm"_qs);
+        const QString dishPath = path(u"jidla.nrm"_s);
         writeFile(dishPath, dishListBytes(dishes) + tail);
-        QList<Surovina> materials = {material(u"MA1"_qs, u"Mouka"_qs, 1, 1, 3),
-                                     material(u"MA2"_qs, u"Sůl"_qs, 1, 1, 1)};
+        QList<RawMaterial> materials = {material(u"MA1"_s, u"Mouka"_s, 1, 1, 3),
+                                     material(u"MA2"_s, u"Sůl"_s, 1, 1, 1)};
         materials[0].reserved = {'1', '2', '3', '4', '5', '6', '7'};
-        const QString materialPath = path(u"suroviny.nrm"_qs);
+        const QString materialPath = path(u"suroviny.nrm"_s);
         writeFile(materialPath, materialListBytes(materials));
         const QByteArray dishesBefore = fileContent(dishPath);
         const QByteArray materialsBefore = fileContent(materialPath);
 
-        QVERIFY(RenumberVatClasses(dishPath, materialPath, 1).ok());
+        QVERIFY(renumberVatClasses(dishPath, materialPath, 1).ok());
 
-        QCOMPARE(fileContent(path(u"jidla.bkp"_qs)), dishesBefore);
-        QCOMPARE(fileContent(path(u"suroviny.bkp"_qs)), materialsBefore);
-        QList<Jidla> expectedDishes = dishes;
-        for (Jidla &d : expectedDishes)
-            d.vatClass = RenumberedVatClass(d.vatClass, 1);
+        QCOMPARE(fileContent(path(u"jidla.bkp"_s)), dishesBefore);
+        QCOMPARE(fileContent(path(u"suroviny.bkp"_s)), materialsBefore);
+        QList<Dish> expectedDishes = dishes;
+        for (Dish &d : expectedDishes)
+            d.vatClass = Talirex::renumberedVatClass(d.vatClass, 1);
         QCOMPARE(fileContent(dishPath), dishListBytes(expectedDishes) + tail);
         materials[0].vatClass = 2;
         materials[1].vatClass = 0;
@@ -276,12 +278,12 @@ private Q_SLOTS:
 
     void renumberingLeavesAMissingListMissing()
     {
-        const QString dishPath = path(u"jidla.nrm"_qs);
-        writeFile(dishPath, dishRecordBytes(dish(1, u"Pivo"_qs, 30, 0, 2)));
-        QVERIFY(RenumberVatClasses(dishPath, path(u"suroviny.nrm"_qs), 2).ok());
-        QVERIFY(!QFile::exists(path(u"suroviny.nrm"_qs)));
-        QVERIFY(!QFile::exists(path(u"suroviny.bkp"_qs)));
-        QCOMPARE(LoadDishes(dishPath).records.value(0).vatClass, quint8(0));
+        const QString dishPath = path(u"jidla.nrm"_s);
+        writeFile(dishPath, dishRecordBytes(dish(1, u"Pivo"_s, 30, 0, 2)));
+        QVERIFY(renumberVatClasses(dishPath, path(u"suroviny.nrm"_s), 2).ok());
+        QVERIFY(!QFile::exists(path(u"suroviny.nrm"_s)));
+        QVERIFY(!QFile::exists(path(u"suroviny.bkp"_s)));
+        QCOMPARE(loadDishes(dishPath).records.value(0).vatClass, quint8(0));
     }
 
 private:

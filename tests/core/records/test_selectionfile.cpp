@@ -7,6 +7,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 class TestSelectionFile : public QObject
 {
     Q_OBJECT
@@ -16,17 +18,17 @@ class TestSelectionFile : public QObject
 private Q_SLOTS:
     void savedInMarkingOrder()
     {
-        const QString file = selectionPath(m_dir.path() + u'/', u"obedy"_qs);
-        QCOMPARE(QFileInfo(file).fileName(), u"obedy.szn"_qs);
-        QVERIFY(SaveSelection(file, {u"0005"_qs, u"0002"_qs}).ok());
+        const QString file = selectionPath(m_dir.path() + u'/', u"obedy"_s);
+        QCOMPARE(QFileInfo(file).fileName(), u"obedy.szn"_s);
+        QVERIFY(saveSelection(file, {u"0005"_s, u"0002"_s}).ok());
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("0005\r\n0002\r\n"));
-        QCOMPARE(LoadSelection(file).records, (QStringList{u"0005"_qs, u"0002"_qs}));
+        QCOMPARE(loadSelection(file).records, (QStringList{u"0005"_s, u"0002"_s}));
 
-        QVERIFY(SaveSelection(file, {}).ok()); // the whole content is replaced
+        QVERIFY(saveSelection(file, {}).ok()); // the whole content is replaced
         QCOMPARE(QFileInfo(file).size(), 0);
-        QVERIFY(LoadSelection(m_dir.filePath(u"none.szn"_qs)).records.isEmpty());
+        QVERIFY(loadSelection(m_dir.filePath(u"none.szn"_s)).records.isEmpty());
     }
 
     void reading_data()
@@ -35,12 +37,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<qint64>("damagedAt");
         QTest::newRow("empty") << QByteArray() << QStringList() << qint64(-1);
-        QTest::newRow("no last line end") << QByteArray("0012\r\n0013") << QStringList{u"0012"_qs, u"0013"_qs}
+        QTest::newRow("no last line end") << QByteArray("0012\r\n0013") << QStringList{u"0012"_s, u"0013"_s}
                                           << qint64(-1);
-        QTest::newRow("LF only, empty lines") << QByteArray("0012\n\n0099\n") << QStringList{u"0012"_qs, u"0099"_qs}
+        QTest::newRow("LF only, empty lines") << QByteArray("0012\n\n0099\n") << QStringList{u"0012"_s, u"0099"_s}
                                               << qint64(-1);
-        QTest::newRow("cut code") << QByteArray("0012\r\n00") << QStringList{u"0012"_qs} << qint64(6);
-        QTest::newRow("garbage line") << QByteArray("0001\r\n12a4\r\n0003\r\n") << QStringList{u"0001"_qs}
+        QTest::newRow("cut code") << QByteArray("0012\r\n00") << QStringList{u"0012"_s} << qint64(6);
+        QTest::newRow("garbage line") << QByteArray("0001\r\n12a4\r\n0003\r\n") << QStringList{u"0001"_s}
                                       << qint64(6);
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff", 4) << QStringList() << qint64(0);
     }

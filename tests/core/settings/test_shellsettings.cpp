@@ -29,11 +29,11 @@ private Q_SLOTS:
     void localListBecomesTheListInForce()
     {
         SettingsStore store(freshSettings());
-        store.WriteSettingsSection(u"Directories"_s, list(u"/tmp/remote/Normy/"_s, u"/tmp/remote/Stoly/"_s));
-        store.WriteSettingsSection(u"Net\\Local\\Directories"_s, list(u"/srv/Normy/"_s, u"/srv/Stoly/"_s));
-        store.WriteSettingsSection(u"Net\\PC2\\Directories"_s, list(u"/mnt/pc2/Normy/"_s, u"/mnt/pc2/Stoly/"_s));
+        store.writeSettingsSection(u"Directories"_s, list(u"/tmp/remote/Normy/"_s, u"/tmp/remote/Stoly/"_s));
+        store.writeSettingsSection(u"Net\\Local\\Directories"_s, list(u"/srv/Normy/"_s, u"/srv/Stoly/"_s));
+        store.writeSettingsSection(u"Net\\PC2\\Directories"_s, list(u"/mnt/pc2/Normy/"_s, u"/mnt/pc2/Stoly/"_s));
         QVERIFY(activateLocalDirectories(store));
-        const StartupSettings settings = LoadStartupSettings(store);
+        const StartupSettings settings = loadStartupSettings(store);
         QCOMPARE(settings.directoryPath(u"Normy"_s), u"/srv/Normy/"_s);
         QCOMPARE(settings.directoryPath(u"Stoly"_s), u"/srv/Stoly/"_s);
         QCOMPARE(readComputers(store), (QStringList{u"Local"_s, u"PC2"_s}));
@@ -42,10 +42,10 @@ private Q_SLOTS:
     void missingLocalIsMadeFromTheListInForce()
     {
         SettingsStore store(freshSettings());
-        store.WriteSettingsSection(u"Directories"_s, list(u"/data/Normy/"_s, u"/data/Stoly/"_s));
+        store.writeSettingsSection(u"Directories"_s, list(u"/data/Normy/"_s, u"/data/Stoly/"_s));
         QVERIFY(activateLocalDirectories(store));
-        QCOMPARE(store.ReadSettingsSection(u"Net\\Local\\Directories"_s).value(u"Stoly"_s), u"/data/Stoly/"_s);
-        QCOMPARE(LoadStartupSettings(store).directoryPath(u"Normy"_s), u"/data/Normy/"_s);
+        QCOMPARE(store.readSettingsSection(u"Net\\Local\\Directories"_s).value(u"Stoly"_s), u"/data/Stoly/"_s);
+        QCOMPARE(loadStartupSettings(store).directoryPath(u"Normy"_s), u"/data/Normy/"_s);
         QCOMPARE(readComputers(store), QStringList{u"Local"_s});
     }
 

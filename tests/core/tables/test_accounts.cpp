@@ -15,6 +15,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray fileBytes(const QString &path)
@@ -58,7 +60,7 @@ class TestAccounts : public QObject
     QString closeTable(const QString &name, const QList<ItemRecord> &items, qint32 number)
     {
         TableSession session(stoly());
-        if (!session.LoadTableFile(name))
+        if (!session.loadTableFile(name))
             return {};
         for (const ItemRecord &r : items)
             session.appendItem(r);
@@ -69,32 +71,32 @@ class TestAccounts : public QObject
 private Q_SLOTS:
     void closingFreezesTheLines()
     {
-        const QString stc = closeTable(u"12"_qs, {item(7, 52, 2), item(301, 189, 1)}, 41);
+        const QString stc = closeTable(u"12"_s, {item(7, 52, 2), item(301, 189, 1)}, 41);
         QCOMPARE(stc, stoly() + u"12   .stc");
         QVERIFY(!QFile::exists(stoly() + u"12   .stl"));
         const QByteArray bytes = fileBytes(stc);
         QCOMPARE(bytes.size(), 36 + 2 * 32);
         const AccountHeader header = AccountHeader::fromBytes(bytes.constData());
-        QCOMPARE(header.tableName, u"12   "_qs);
+        QCOMPARE(header.tableName, u"12   "_s);
         QCOMPARE(header.receiptNumber, 41);
         QCOMPARE(header.lineCount, quint16(3));
         QVERIFY(header.isNumbered());
-        QCOMPARE(AccountTotal(stc, true), 2 * 52.0 + 189);
-        QVERIFY(QDir(stoly()).entryList({u"*.new"_qs}).isEmpty());
+        QCOMPARE(accountTotal(stc, true), 2 * 52.0 + 189);
+        QVERIFY(QDir(stoly()).entryList({u"*.new"_s}).isEmpty());
     }
 
     void emptyTableClosesToHeaderOnly()
     {
-        const QString stc = closeTable(u"E"_qs, {}, 1);
+        const QString stc = closeTable(u"E"_s, {}, 1);
         QCOMPARE(fileBytes(stc).size(), 36);
         QCOMPARE(AccountHeader::fromBytes(fileBytes(stc).constData()).lineCount, quint16(1));
     }
 
     void closingNeverOverwritesAnUnpaidAccount()
     {
-        QVERIFY(!closeTable(u"U"_qs, {item(7, 52, 1)}, 5).isEmpty());
+        QVERIFY(!closeTable(u"U"_s, {item(7, 52, 1)}, 5).isEmpty());
         TableSession session(stoly());
-        QVERIFY(session.LoadTableFile(u"U"_qs)); // e.g. created by a split
+        QVERIFY(session.loadTableFile(u"U"_s)); // e.g. created by a split
         session.appendItem(item(7, 52, 3));
         const ClosedAccount second = closeTableAccount(session, stoly(), 6, QDateTime::currentDateTime());
         QCOMPARE(second.outcome, CloseOutcome::AccountExists);
@@ -106,32 +108,32 @@ private Q_SLOTS:
     {
         // The crash struck after the account got its name, before the open
         // table was deleted.
-        const QString stc = closeTable(u"S"_qs, {item(7, 52, 2)}, 9);
+        const QString stc = closeTable(u"S"_s, {item(7, 52, 2)}, 9);
         const QDateTime closedAt = dateTimeFromDouble(AccountHeader::fromBytes(fileBytes(stc).constData()).closedAt);
         const auto writeOpenTable = [&](const ItemRecord &line, const QDateTime &lastWritten) {
             QFile open(stoly() + u"S    .stl");
             QVERIFY(open.open(QIODevice::WriteOnly | QIODevice::Truncate));
             open.write(line.toBytes());
             open.close();
-            QVERIFY(SetFileDateTime(open.fileName(), lastWritten));
+            QVERIFY(setFileDateTime(open.fileName(), lastWritten));
         };
         writeOpenTable(item(7, 52, 2), closedAt.addSecs(-60));
-        QVERIFY(removeStaleOpenTable(stoly(), u"S"_qs));
+        QVERIFY(removeStaleOpenTable(stoly(), u"S"_s));
         QVERIFY(!QFile::exists(stoly() + u"S    .stl"));
 
         // The same lines written after the closing come from a split, and
         // different lines are real orders: both stay.
         writeOpenTable(item(7, 52, 2), closedAt.addSecs(60));
-        QVERIFY(!removeStaleOpenTable(stoly(), u"S"_qs));
+        QVERIFY(!removeStaleOpenTable(stoly(), u"S"_s));
         writeOpenTable(item(7, 52, 1), closedAt.addSecs(-60));
-        QVERIFY(!removeStaleOpenTable(stoly(), u"S"_qs));
+        QVERIFY(!removeStaleOpenTable(stoly(), u"S"_s));
         QVERIFY(QFile::exists(stoly() + u"S    .stl"));
     }
 
     void paymentAppendsOnceAndKeepsBackup()
     {
-        const QString first = closeTable(u"1"_qs, {item(7, 52, 2)}, 100);
-        const QString second = closeTable(u"2"_qs, {item(301, 189, 1)}, 101);
+        const QString first = closeTable(u"1"_s, {item(7, 52, 2)}, 100);
+        const QString second = closeTable(u"2"_s, {item(301, 189, 1)}, 101);
         QCOMPARE(payClosedAccount(first, journal(), giveUp), PaymentOutcome::Paid);
         QVERIFY(!QFile::exists(first));
         const QByteArray afterFirst = fileBytes(journal().journal);
@@ -155,10 +157,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const JournalPaths paths{dir.path() + u"/zavreno.out", dir.path() + u"/zavreno.bkp"};
-        const QString stc = closeTable(u"T"_qs, {item(7, 52, 2), item(8, 10, 1)}, 7);
+        const QString stc = closeTable(u"T"_s, {item(7, 52, 2), item(8, 10, 1)}, 7);
         const QByteArray account = fileBytes(stc);
         AccountRecord earlier;
-        earlier.header.tableName = u"X"_qs;
+        earlier.header.tableName = u"X"_s;
         earlier.items = {item(1, 1, 1)};
         QFile j(paths.journal);
         QVERIFY(j.open(QIODevice::WriteOnly));
@@ -174,7 +176,7 @@ private Q_SLOTS:
 
     void paymentWaitsForTheJournal()
     {
-        const QString stc = closeTable(u"W"_qs, {item(7, 52, 1)}, 3);
+        const QString stc = closeTable(u"W"_s, {item(7, 52, 1)}, 3);
         SharedFile reader(journal().journal);
         QCOMPARE(reader.open(FileAccess::Read, FileSharing::OthersMayOnlyRead, FileCreation::OpenOrCreate),
                  OpenOutcome::Opened);
@@ -189,7 +191,7 @@ private Q_SLOTS:
                  }),
                  PaymentOutcome::Paid);
 
-        const QString held = closeTable(u"H"_qs, {item(7, 52, 1)}, 4);
+        const QString held = closeTable(u"H"_s, {item(7, 52, 1)}, 4);
         SharedFile printing(held);
         QCOMPARE(printing.open(FileAccess::Read, FileSharing::Exclusive), OpenOutcome::Opened);
         QCOMPARE(payClosedAccount(held, journal(), giveUp), PaymentOutcome::AccountUnreadable);
@@ -198,7 +200,7 @@ private Q_SLOTS:
 
     void receiptNumbersAreNeverHandedOutTwice()
     {
-        const QString settings = m_dir.filePath(u"counter.ini"_qs);
+        const QString settings = m_dir.filePath(u"counter.ini"_s);
         {
             SettingsStore store(settings);
             QCOMPARE(takeReceiptNumber(store), std::optional<qint32>(1)); // missing reads as 1
@@ -206,7 +208,7 @@ private Q_SLOTS:
         }
         const int each = 40;
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {u"--take"_qs, settings, QString::number(each)});
+        child.start(QCoreApplication::applicationFilePath(), {u"--take"_s, settings, QString::number(each)});
         QVERIFY(child.waitForStarted());
         QSet<qint32> numbers;
         SettingsStore store(settings);

@@ -8,6 +8,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QList<quint16> codesOf(TableSession &session)
@@ -30,7 +32,7 @@ private Q_SLOTS:
     void recordLayout()
     {
         CorrectionRecord r;
-        r.tableName = u"12"_qs;
+        r.tableName = u"12"_s;
         r.corrector = u'A';
         r.correctedAt = 2.25;
         r.kind = CorrectionRecord::Changed;
@@ -55,7 +57,7 @@ private Q_SLOTS:
         const CorrectionRecordsRead read = readCorrectionRecords(log);
         QCOMPARE(read.records.size(), 2);
         QCOMPARE(read.damagedAt, 184);
-        QCOMPARE(read.records[0].tableName, u"12   "_qs);
+        QCOMPARE(read.records[0].tableName, u"12   "_s);
         QCOMPARE(read.records[0].corrector, QChar(u'A'));
         QCOMPARE(read.records[0].after.count, 1);
         QCOMPARE(read.records[1].kind, quint8(CorrectionRecord::Deleted));
@@ -63,12 +65,12 @@ private Q_SLOTS:
 
     void logIsHeldByOneRegister()
     {
-        const QString path = m_dir.filePath(u"opravy.rec"_qs);
+        const QString path = m_dir.filePath(u"opravy.rec"_s);
         CorrectionLog first(path), second(path);
         QVERIFY(first.open());
         QVERIFY(!second.open());
         CorrectionRecord r;
-        r.tableName = u"1"_qs;
+        r.tableName = u"1"_s;
         QVERIFY(first.append(r));
         QVERIFY(first.append(r));
         first.close();
@@ -79,7 +81,7 @@ private Q_SLOTS:
     void linesAreRewrittenInPlace()
     {
         TableSession session(m_dir.path() + u"/");
-        QVERIFY(session.LoadTableFile(u"K"_qs));
+        QVERIFY(session.loadTableFile(u"K"_s));
         for (quint16 code : {1, 2, 3, 4})
             QVERIFY(session.appendItem(item(code, 10, 1)));
 

@@ -9,6 +9,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -56,7 +58,7 @@ private Q_SLOTS:
     void accountHeaderLayout()
     {
         AccountRecord account;
-        account.header.tableName = u"12"_qs;
+        account.header.tableName = u"12"_s;
         account.header.receiptNumber = 5;
         account.header.closedAt = 2.25;
         account.items = {item(7, 45.5f, 2), item(12, 89, 1)};
@@ -72,7 +74,7 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadOnly);
         const std::optional<AccountRecord> read = readAccountRecord(buffer);
         QVERIFY(read);
-        QCOMPARE(read->header.tableName, u"12   "_qs);
+        QCOMPARE(read->header.tableName, u"12   "_s);
         QVERIFY(read->header.isNumbered());
         QCOMPARE(read->header.lineCount, quint16(3));
         QCOMPARE(read->items.size(), 2);
@@ -82,12 +84,12 @@ private Q_SLOTS:
     void emptyAccountIsHeaderOnly()
     {
         AccountRecord empty;
-        empty.header.tableName = u"7"_qs;
+        empty.header.tableName = u"7"_s;
         const QByteArray bytes = empty.toBytes();
         QCOMPARE(bytes.size(), 36);
         QCOMPARE(AccountHeader::fromBytes(bytes.constData()).lineCount, quint16(1));
         writeFile(stoly() + u"7    .stc", bytes);
-        QCOMPARE(AccountTotal(stoly() + u"7    .stc", true), 0.0);
+        QCOMPARE(accountTotal(stoly() + u"7    .stc", true), 0.0);
     }
 
     void readersStopAtShortRecords()
@@ -101,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(items.damagedAt, 64);
 
         AccountRecord account;
-        account.header.tableName = u"A1"_qs;
+        account.header.tableName = u"A1"_s;
         account.items = {item(1, 10, 1), item(2, 20, 2)};
         QByteArray journal = account.toBytes() + account.toBytes();
         journal.chop(10); // the second account's last item is cut
@@ -129,16 +131,16 @@ private Q_SLOTS:
 
     void accountTotals()
     {
-        const QString open = tableFilePath(stoly(), u"12"_qs, u".stl"_qs);
+        const QString open = tableFilePath(stoly(), u"12"_s, u".stl"_s);
         QCOMPARE(open, stoly() + u"12   .stl");
         writeFile(open, itemsBytes({item(7, 45.5f, 2), item(12, 0.1f, 3)}) + "short");
-        QCOMPARE(AccountTotal(open, false), 2 * 45.5 + 3 * double(0.1f));
-        QCOMPARE(AccountTotal(stoly() + u"missing.stl", false), 0.0);
+        QCOMPARE(accountTotal(open, false), 2 * 45.5 + 3 * double(0.1f));
+        QCOMPARE(accountTotal(stoly() + u"missing.stl", false), 0.0);
 
         // A table that a register holds shows 0.
         SharedFile held(open);
         QCOMPARE(held.open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead), OpenOutcome::Opened);
-        QCOMPARE(AccountTotal(open, false), 0.0);
+        QCOMPARE(accountTotal(open, false), 0.0);
     }
 
     void tableLists()
@@ -151,7 +153,7 @@ private Q_SLOTS:
         writeFile(path + u"b    .stl", itemsBytes({item(1, 5, 1)}));
         writeFile(path + u"A    .stl", itemsBytes({item(1, 5, 2)}));
         AccountRecord closed;
-        closed.header.tableName = u"5"_qs;
+        closed.header.tableName = u"5"_s;
         closed.items = {item(3, 100, 1)};
         writeFile(path + u"5    .stc", closed.toBytes());
         writeFile(path + u"notes.txt", "x");
@@ -165,20 +167,20 @@ private Q_SLOTS:
             captions << e.caption;
             totals << e.totalText;
         }
-        QCOMPARE(captions, QStringList({u"1    "_qs, u"12   "_qs, u"2    "_qs, u"A    "_qs, u"b    "_qs}));
-        QCOMPARE(totals, QStringList({u"0,00"_qs, u"30,00"_qs, u"0,00"_qs, u"10,00"_qs, u"5,00"_qs}));
+        QCOMPARE(captions, QStringList({u"1    "_s, u"12   "_s, u"2    "_s, u"A    "_s, u"b    "_s}));
+        QCOMPARE(totals, QStringList({u"0,00"_s, u"30,00"_s, u"0,00"_s, u"10,00"_s, u"5,00"_s}));
         QCOMPARE(lists.unpaidAccounts.size(), 1);
-        QCOMPARE(lists.unpaidAccounts[0].caption, u"5    "_qs);
-        QCOMPARE(lists.unpaidAccounts[0].totalText, u"100,00"_qs); // the header is not counted
+        QCOMPARE(lists.unpaidAccounts[0].caption, u"5    "_s);
+        QCOMPARE(lists.unpaidAccounts[0].totalText, u"100,00"_s); // the header is not counted
 
         // A directory path stored without its separator lists files whose
         // names start with the last folder name, next to that folder.
-        QVERIFY(QDir(dir.path()).mkdir(u"Stoly"_qs));
+        QVERIFY(QDir(dir.path()).mkdir(u"Stoly"_s));
         writeFile(path + u"Stoly/3    .stl", itemsBytes({item(1, 2, 1)}));
         writeFile(path + u"Stoly9    .stl", itemsBytes({item(1, 1, 1)}));
-        const QList<TableListEntry> prefixed = listTableFiles(path + u"Stoly", u".stl"_qs);
+        const QList<TableListEntry> prefixed = listTableFiles(path + u"Stoly", u".stl"_s);
         QCOMPARE(prefixed.size(), 1);
-        QCOMPARE(prefixed[0].caption, u"Stoly9    "_qs);
+        QCOMPARE(prefixed[0].caption, u"Stoly9    "_s);
     }
 };
 

@@ -6,6 +6,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 ItemRecord line(quint16 code, qint32 count, double at = 46368.5, float price = 10)
@@ -23,7 +25,7 @@ QStringList texts(const QList<ItemRecord> &records)
 {
     QStringList out;
     for (const ItemRecord &r : records)
-        out << QStringLiteral("%1x%2").arg(r.code).arg(r.count);
+        out << u"%1x%2"_s.arg(r.code).arg(r.count);
     return out;
 }
 
@@ -59,15 +61,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("source");
         QTest::addColumn<QStringList>("target");
         const QList<ItemRecord> three{line(7, 3)};
-        QTest::newRow("second of three") << three << QList<int>{2} << QStringList{u"7x2"_qs} << QStringList{u"7x1"_qs};
-        QTest::newRow("none marked") << three << QList<int>{} << QStringList{u"7x3"_qs} << QStringList{};
-        QTest::newRow("all marked") << three << QList<int>{1, 2, 3} << QStringList{} << QStringList{u"7x3"_qs};
+        QTest::newRow("second of three") << three << QList<int>{2} << QStringList{u"7x2"_s} << QStringList{u"7x1"_s};
+        QTest::newRow("none marked") << three << QList<int>{} << QStringList{u"7x3"_s} << QStringList{};
+        QTest::newRow("all marked") << three << QList<int>{1, 2, 3} << QStringList{} << QStringList{u"7x3"_s};
         QTest::newRow("same dish, two times") << QList<ItemRecord>{line(7, 1, 1.0), line(7, 1, 2.0)}
-                                              << QList<int>{1, 2} << QStringList{} << QStringList{u"7x1"_qs, u"7x1"_qs};
+                                              << QList<int>{1, 2} << QStringList{} << QStringList{u"7x1"_s, u"7x1"_s};
         QTest::newRow("same dish, two prices") << QList<ItemRecord>{line(7, 1, 1.0, 10), line(7, 1, 1.0, 12)}
-                                               << QList<int>{} << QStringList{u"7x1"_qs, u"7x1"_qs} << QStringList{};
+                                               << QList<int>{} << QStringList{u"7x1"_s, u"7x1"_s} << QStringList{};
         QTest::newRow("interleaved") << QList<ItemRecord>{line(7, 2), line(9, 2)} << QList<int>{1, 3}
-                                     << QStringList{u"7x1"_qs, u"9x1"_qs} << QStringList{u"7x1"_qs, u"9x1"_qs};
+                                     << QStringList{u"7x1"_s, u"9x1"_s} << QStringList{u"7x1"_s, u"9x1"_s};
     }
     void merge()
     {
@@ -75,7 +77,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, marked);
         QFETCH(QStringList, source);
         QFETCH(QStringList, target);
-        const QList<ItemRecord> pieces = ExpandTable(lines);
+        const QList<ItemRecord> pieces = expandTable(lines);
         const SplitOutputs out = mergeSplitPieces(pieces, QSet<int>(marked.begin(), marked.end()));
         QCOMPARE(texts(out.source), source);
         QCOMPARE(texts(out.target), target);
@@ -83,9 +85,9 @@ private Q_SLOTS:
 
     void proposals()
     {
-        QCOMPARE(proposedSplitTarget(u"12   "_qs, 1), u"121"_qs);
-        QCOMPARE(proposedSplitTarget(u"12   "_qs, 3), u"123"_qs);
-        QCOMPARE(proposedSplitTarget(u"1234 "_qs, 12), u"12341"_qs);
+        QCOMPARE(proposedSplitTarget(u"12   "_s, 1), u"121"_s);
+        QCOMPARE(proposedSplitTarget(u"12   "_s, 3), u"123"_s);
+        QCOMPARE(proposedSplitTarget(u"1234 "_s, 12), u"12341"_s);
     }
 
     void transfer()
@@ -94,27 +96,27 @@ private Q_SLOTS:
         const QString stoly = dir.path() + u"/";
         const QString source = stoly + u"12   .stl";
         writeTable(source, {line(7, 3), line(9, 1)});
-        const QList<ItemRecord> pieces = ExpandTable(readTable(source));
+        const QList<ItemRecord> pieces = expandTable(readTable(source));
         QCOMPARE(pieces.size(), 4);
 
         writeTable(stoly + u"5    .stl", {});
-        QCOMPARE(transferSplitPieces(stoly, u"12"_qs, u"5"_qs, pieces, {2}), TransferOutcome::TargetTaken);
-        QCOMPARE(transferSplitPieces(stoly, u"12"_qs, u"12"_qs, pieces, {2}), TransferOutcome::TargetTaken);
-        QCOMPARE(transferSplitPieces(stoly, u"12"_qs, u"     "_qs, pieces, {2}), TransferOutcome::InvalidTarget);
+        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"5"_s, pieces, {2}), TransferOutcome::TargetTaken);
+        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"12"_s, pieces, {2}), TransferOutcome::TargetTaken);
+        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"     "_s, pieces, {2}), TransferOutcome::InvalidTarget);
 
-        QCOMPARE(transferSplitPieces(stoly, u"12"_qs, u"121"_qs, pieces, {2, 4}), TransferOutcome::Transferred);
-        QCOMPARE(texts(readTable(source)), QStringList({u"7x2"_qs}));
+        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"121"_s, pieces, {2, 4}), TransferOutcome::Transferred);
+        QCOMPARE(texts(readTable(source)), QStringList({u"7x2"_s}));
         const QList<ItemRecord> moved = readTable(stoly + u"121  .stl");
-        QCOMPARE(texts(moved), QStringList({u"7x1"_qs, u"9x1"_qs}));
+        QCOMPARE(texts(moved), QStringList({u"7x1"_s, u"9x1"_s}));
         QCOMPARE(moved[0].writtenAt, 46368.5); // the time and price of the line it came from
         QCOMPARE(moved[0].price, 10.0f);
-        QCOMPARE(QDir(stoly).entryList({u"*.stt"_qs, u"*.sts"_qs, u"*.new"_qs}), QStringList());
+        QCOMPARE(QDir(stoly).entryList({u"*.stt"_s, u"*.sts"_s, u"*.new"_s}), QStringList());
 
         // Everything left moves: the source loses its file.
-        QCOMPARE(transferSplitPieces(stoly, u"12"_qs, u"122"_qs, ExpandTable(readTable(source)), {1, 2}),
+        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"122"_s, expandTable(readTable(source)), {1, 2}),
                  TransferOutcome::Transferred);
         QVERIFY(!QFile::exists(source));
-        QCOMPARE(texts(readTable(stoly + u"122  .stl")), QStringList({u"7x2"_qs}));
+        QCOMPARE(texts(readTable(stoly + u"122  .stl")), QStringList({u"7x2"_s}));
     }
 
     void crashMidTransferIsRolledBack()
@@ -131,10 +133,10 @@ private Q_SLOTS:
         note.close();
         writeTable(stoly + u"12   .stl.new", {line(7, 2)});
 
-        QCOMPARE(recoverInterruptedSplits(stoly), QStringList({u"12"_qs}));
-        QCOMPARE(texts(readTable(stoly + u"12   .stl")), QStringList({u"7x3"_qs}));
+        QCOMPARE(recoverInterruptedSplits(stoly), QStringList({u"12"_s}));
+        QCOMPARE(texts(readTable(stoly + u"12   .stl")), QStringList({u"7x3"_s}));
         QVERIFY(!QFile::exists(stoly + u"121  .stl"));
-        QCOMPARE(QDir(stoly).entryList(QDir::Files), QStringList({u"12   .stl"_qs}));
+        QCOMPARE(QDir(stoly).entryList(QDir::Files), QStringList({u"12   .stl"_s}));
         QVERIFY(recoverInterruptedSplits(stoly).isEmpty());
     }
 };

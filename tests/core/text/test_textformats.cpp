@@ -15,6 +15,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 class TestTextFormats : public QObject
 {
     Q_OBJECT
@@ -28,7 +30,7 @@ private Q_SLOTS:
         const QString text = fromCp1250(all);
         QCOMPARE(text.size(), 256);
         QCOMPARE(toCp1250(text), all);
-        QCOMPARE(fromCp1250("\x8a\x9a\xc8\xe8\xd8\xf8\xcc\xec"), QStringLiteral("ŠšČčŘřĚě"));
+        QCOMPARE(fromCp1250("\x8a\x9a\xc8\xe8\xd8\xf8\xcc\xec"), u"ŠšČčŘřĚě"_s);
         QCOMPARE(toCp1250(u"€ ů Ů ß"), QByteArray("\x80 \xf9 \xd9 \xdf"));
         QCOMPARE(toCp1250(u"ł漢"), QByteArray("\xb3?"));
     }
@@ -37,18 +39,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("czech") << u"Příliš žluťoučký kůň úpěl ďábelské ódy"_qs
-                               << u"Prilis zlutoucky kun upel dabelske ody"_qs;
-        QTest::newRow("capitals") << u"ŘÍZEK ŠŤÁVA ŽĎÁR ČŇÚŮ"_qs << u"RIZEK STAVA ZDAR CNUU"_qs;
-        QTest::newRow("other central european") << u"ąćęłńśźż ĄĆĘŁŃŚŹŻ őű ŐŰ ĺľ ĹĽ ŕŔ"_qs
-                                                << u"acełnszz ACEŁNSZZ ou OU ll LL rR"_qs;
-        QTest::newRow("not in the table") << u"ß § × ÷ @"_qs << u"ß § × ÷ @"_qs;
+        QTest::newRow("czech") << u"Příliš žluťoučký kůň úpěl ďábelské ódy"_s
+                               << u"Prilis zlutoucky kun upel dabelske ody"_s;
+        QTest::newRow("capitals") << u"ŘÍZEK ŠŤÁVA ŽĎÁR ČŇÚŮ"_s << u"RIZEK STAVA ZDAR CNUU"_s;
+        QTest::newRow("other central european") << u"ąćęłńśźż ĄĆĘŁŃŚŹŻ őű ŐŰ ĺľ ĹĽ ŕŔ"_s
+                                                << u"acełnszz ACEŁNSZZ ou OU ll LL rR"_s;
+        QTest::newRow("not in the table") << u"ß § × ÷ @"_s << u"ß § × ÷ @"_s;
     }
     void stripDiacritics()
     {
         QFETCH(QString, text);
         QFETCH(QString, plain);
-        QCOMPARE(StripDiacritics(text), plain);
+        QCOMPARE(Talirex::stripDiacritics(text), plain);
     }
 
     void moneyText_data()
@@ -72,7 +74,7 @@ private Q_SLOTS:
     {
         QFETCH(double, value);
         QFETCH(QString, text);
-        QCOMPARE(MoneyText(value), text);
+        QCOMPARE(Talirex::moneyText(value), text);
     }
 
     void generalNumberText_data()
@@ -97,27 +99,27 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(int, digits);
         QFETCH(QString, text);
-        QCOMPARE(GeneralNumberText(value, digits), text);
+        QCOMPARE(Talirex::generalNumberText(value, digits), text);
     }
 
     void fixedNumberText()
     {
-        QCOMPARE(FixedNumberText(12.5, 0), u"13"_qs);
-        QCOMPARE(FixedNumberText(-1.0 / 3, 3), u"-0,333"_qs);
-        QCOMPARE(FixedNumberText(7, 4), u"7,0000"_qs);
-        QCOMPARE(FixedNumberText(1e16, 2), u"1E16"_qs);
-        QCOMPARE(MoneyText(std::numeric_limits<double>::quiet_NaN()), u"NAN"_qs);
+        QCOMPARE(Talirex::fixedNumberText(12.5, 0), u"13"_s);
+        QCOMPARE(Talirex::fixedNumberText(-1.0 / 3, 3), u"-0,333"_s);
+        QCOMPARE(Talirex::fixedNumberText(7, 4), u"7,0000"_s);
+        QCOMPARE(Talirex::fixedNumberText(1e16, 2), u"1E16"_s);
+        QCOMPARE(Talirex::moneyText(std::numeric_limits<double>::quiet_NaN()), u"NAN"_s);
     }
 
     void parseDecimal()
     {
-        QCOMPARE(::parseDecimal(u"21,5"_qs), std::optional<double>(21.5));
-        QCOMPARE(::parseDecimal(u" 21.5 "_qs), std::optional<double>(21.5));
-        QCOMPARE(::parseDecimal(u"1,5E3"_qs), std::optional<double>(1500));
-        QVERIFY(!::parseDecimal(u"abc"_qs));
-        QVERIFY(!::parseDecimal(u""_qs));
-        QVERIFY(!::parseDecimal(u"1 000"_qs));
-        QVERIFY(!::parseDecimal(u"nan"_qs));
+        QCOMPARE(::parseDecimal(u"21,5"_s), std::optional<double>(21.5));
+        QCOMPARE(::parseDecimal(u" 21.5 "_s), std::optional<double>(21.5));
+        QCOMPARE(::parseDecimal(u"1,5E3"_s), std::optional<double>(1500));
+        QVERIFY(!::parseDecimal(u"abc"_s));
+        QVERIFY(!::parseDecimal(u""_s));
+        QVERIFY(!::parseDecimal(u"1 000"_s));
+        QVERIFY(!::parseDecimal(u"nan"_s));
     }
 
     void textRoutines_data()
@@ -145,13 +147,13 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(QString, output);
         const QHash<QString, std::function<QString()>> routines = {
-            {u"TrimLeadingSpaces"_qs, [&] { return TrimLeadingSpaces(input); }},
-            {u"TrimTrailingSpaces"_qs, [&] { return TrimTrailingSpaces(input); }},
-            {u"RemoveSpaces"_qs, [&] { return RemoveSpaces(input); }},
-            {u"PadZeros"_qs, [&] { return PadZeros(input, width); }},
-            {u"PadLeft"_qs, [&] { return PadLeft(input, width); }},
-            {u"PadRight"_qs, [&] { return PadRight(input, width); }},
-            {u"StripLeadingZeros"_qs, [&] { return StripLeadingZeros(input); }},
+            {u"TrimLeadingSpaces"_s, [&] { return trimLeadingSpaces(input); }},
+            {u"TrimTrailingSpaces"_s, [&] { return trimTrailingSpaces(input); }},
+            {u"RemoveSpaces"_s, [&] { return removeSpaces(input); }},
+            {u"PadZeros"_s, [&] { return padZeros(input, width); }},
+            {u"PadLeft"_s, [&] { return padLeft(input, width); }},
+            {u"PadRight"_s, [&] { return padRight(input, width); }},
+            {u"StripLeadingZeros"_s, [&] { return stripLeadingZeros(input); }},
         };
         QCOMPARE(routines.value(routine)(), output);
     }
@@ -183,71 +185,71 @@ private Q_SLOTS:
     void czechFormats()
     {
         const QDateTime evening(QDate(2026, 12, 5), QTime(8, 3, 9));
-        QCOMPARE(CzechShortDate(evening.date()), u"5.12.2026"_qs);
-        QCOMPARE(CzechLongTime(evening.time()), u"8:03:09"_qs);
-        QCOMPARE(CzechShortTime(evening.time()), u"8:03"_qs);
-        QCOMPARE(CzechDateTimeText(evening), u"5.12.2026 8:03:09"_qs);
-        QCOMPARE(CzechDateTimeText(QDateTime(QDate(2026, 1, 2), QTime(0, 0))), u"2.1.2026"_qs);
-        QCOMPARE(parseCzechDateTime(u"5.12.2026 8:03:09"_qs), std::optional<QDateTime>(evening));
-        QCOMPARE(parseCzechDateTime(u"2.1.2026"_qs),
+        QCOMPARE(czechShortDate(evening.date()), u"5.12.2026"_s);
+        QCOMPARE(czechLongTime(evening.time()), u"8:03:09"_s);
+        QCOMPARE(czechShortTime(evening.time()), u"8:03"_s);
+        QCOMPARE(czechDateTimeText(evening), u"5.12.2026 8:03:09"_s);
+        QCOMPARE(czechDateTimeText(QDateTime(QDate(2026, 1, 2), QTime(0, 0))), u"2.1.2026"_s);
+        QCOMPARE(parseCzechDateTime(u"5.12.2026 8:03:09"_s), std::optional<QDateTime>(evening));
+        QCOMPARE(parseCzechDateTime(u"2.1.2026"_s),
                  std::optional<QDateTime>(QDateTime(QDate(2026, 1, 2), QTime(0, 0))));
-        QVERIFY(!parseCzechDateTime(u"včera"_qs));
-        QCOMPARE(CzechDayName(1), u"pondělí"_qs);
-        QCOMPARE(CzechDayName(7), u"neděle"_qs);
-        QCOMPARE(CzechMonthName(1), u"leden"_qs);
-        QCOMPARE(CzechMonthName(12), u"prosinec"_qs);
-        QCOMPARE(CzechMonthNameGenitive(12), u"prosince"_qs);
+        QVERIFY(!parseCzechDateTime(u"včera"_s));
+        QCOMPARE(czechDayName(1), u"pondělí"_s);
+        QCOMPARE(czechDayName(7), u"neděle"_s);
+        QCOMPARE(czechMonthName(1), u"leden"_s);
+        QCOMPARE(czechMonthName(12), u"prosinec"_s);
+        QCOMPARE(czechMonthNameGenitive(12), u"prosince"_s);
     }
 
     void lookupDish()
     {
         NameValueList menu;
-        menu.append(DishCodeText(7), MenuEntryValue(u"Plzeň 12°"_qs, 45.9f, 0, 2));
-        menu.append(u"0012"_qs, QStringLiteral("Guláš") + QChar(0) + u"abc" + QChar(0) + u"x");
-        menu.append(u"0007"_qs, MenuEntryValue(u"later duplicate"_qs, 1, 1, 1));
+        menu.append(dishCodeText(7), menuEntryValue(u"Plzeň 12°"_s, 45.9f, 0, 2));
+        menu.append(u"0012"_s, u"Guláš"_s + QChar(0) + u"abc" + QChar(0) + u"x");
+        menu.append(u"0007"_s, menuEntryValue(u"later duplicate"_s, 1, 1, 1));
 
-        const DishInfo beer = LookupDish(menu, 7);
-        QCOMPARE(beer.name, u"Plzeň 12°"_qs);
+        const DishInfo beer = Talirex::lookupDish(menu, 7);
+        QCOMPARE(beer.name, u"Plzeň 12°"_s);
         QCOMPARE(float(beer.price), 45.9f);
         QCOMPARE(beer.group, 0);
         QCOMPARE(beer.vatClass, 2);
 
-        const DishInfo broken = LookupDish(menu, 12);
-        QCOMPARE(broken.name, u"Guláš"_qs);
+        const DishInfo broken = Talirex::lookupDish(menu, 12);
+        QCOMPARE(broken.name, u"Guláš"_s);
         QCOMPARE(broken.price, 0.0);
         QCOMPARE(broken.group, 0);
         QCOMPARE(broken.vatClass, 0);
 
-        const DishInfo missing = LookupDish(menu, 13);
+        const DishInfo missing = Talirex::lookupDish(menu, 13);
         QVERIFY(missing.name.isEmpty());
         QCOMPARE(missing.price, 0.0);
     }
 
     void programCaption()
     {
-        const QString version = FileVersionText();
+        const QString version = fileVersionText();
         QCOMPARE(version.split(u'.').size(), 4);
-        QCOMPARE(ProgramCaption(u"Pokladna %s"_qs), u"Pokladna (Talirex : verze "_qs + version + u")");
+        QCOMPARE(Talirex::programCaption(u"Pokladna %s"_s), u"Pokladna (Talirex : verze "_s + version + u")");
     }
 
     void countedStrings()
     {
         QBuffer buffer;
         buffer.open(QIODevice::ReadWrite);
-        QVERIFY(WriteCountedString(buffer, u"Řízek"_qs));
-        QVERIFY(WriteCountedString(buffer, QString()));
+        QVERIFY(writeCountedString(buffer, u"Řízek"_s));
+        QVERIFY(writeCountedString(buffer, QString()));
         QCOMPARE(buffer.data().left(9), QByteArray("\x05\x00\x00\x00\xd8\xed" "zek", 9));
         buffer.seek(0);
-        QCOMPARE(ReadCountedString(buffer).text, std::optional<QString>(u"Řízek"_qs));
-        QCOMPARE(ReadCountedString(buffer).text, std::optional<QString>(QString()));
-        const CountedStringRead end = ReadCountedString(buffer);
+        QCOMPARE(readCountedString(buffer).text, std::optional<QString>(u"Řízek"_s));
+        QCOMPARE(readCountedString(buffer).text, std::optional<QString>(QString()));
+        const CountedStringRead end = readCountedString(buffer);
         QVERIFY(!end.text);
-        QCOMPARE(end.error, u"Error by reading!"_qs);
+        QCOMPARE(end.error, u"Error by reading!"_s);
 
         QBuffer lying;
         lying.setData(QByteArray("\xff\xff\xff\x7f" "abc", 7)); // announces 2 GB
         lying.open(QIODevice::ReadOnly);
-        QVERIFY(!ReadCountedString(lying).text);
+        QVERIFY(!readCountedString(lying).text);
     }
 
     void setFileDateTime_data()
@@ -260,17 +262,17 @@ private Q_SLOTS:
     {
         QFETCH(QDateTime, time);
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"12   .stl"_qs);
-        QVERIFY(EnsureFileExists(path));
-        QVERIFY(SetFileDateTime(path, time));
+        const QString path = dir.filePath(u"12   .stl"_s);
+        QVERIFY(ensureFileExists(path));
+        QVERIFY(Talirex::setFileDateTime(path, time));
         QCOMPARE(QFileInfo(path).lastModified(), time);
     }
 
     void fileNameWithoutExt()
     {
-        QCOMPARE(FileNameWithoutExt(u"/data/Output/12.12.2026.out"_qs), u"/data/Output/12.12.2026"_qs);
-        QCOMPARE(FileNameWithoutExt(u"/data/v1.2/zavreno"_qs), u"/data/v1.2/zavreno"_qs);
-        QCOMPARE(FileNameWithoutExt(u"12   .stl"_qs), u"12   "_qs);
+        QCOMPARE(Talirex::fileNameWithoutExt(u"/data/Output/12.12.2026.out"_s), u"/data/Output/12.12.2026"_s);
+        QCOMPARE(Talirex::fileNameWithoutExt(u"/data/v1.2/zavreno"_s), u"/data/v1.2/zavreno"_s);
+        QCOMPARE(Talirex::fileNameWithoutExt(u"12   .stl"_s), u"12   "_s);
     }
 };
 

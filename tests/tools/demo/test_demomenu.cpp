@@ -15,11 +15,11 @@ class TestDemoMenu : public QObject
 private Q_SLOTS:
     void menuIsAPubsMenu()
     {
-        const QList<Jidla> dishes = demoDishes();
+        const QList<Dish> dishes = demoDishes();
         QVERIFY(dishes.size() >= 80);
         QSet<quint16> codes;
         int kitchen = 0;
-        for (const Jidla &d : dishes) {
+        for (const Dish &d : dishes) {
             QVERIFY2(!codes.contains(d.code), qPrintable(d.name));
             codes.insert(d.code);
             QVERIFY(d.code >= 1 && d.code <= 9999);
@@ -34,10 +34,10 @@ private Q_SLOTS:
     void recipesReferToExistingItems()
     {
         QSet<quint16> dishes;
-        for (const Jidla &d : demoDishes())
+        for (const Dish &d : demoDishes())
             dishes.insert(d.code);
         QSet<QString> materials;
-        for (const Surovina &m : demoMaterials()) {
+        for (const RawMaterial &m : demoMaterials()) {
             QVERIFY2(!materials.contains(m.codeText()), qPrintable(m.codeText()));
             materials.insert(m.codeText());
         }
@@ -57,8 +57,8 @@ private Q_SLOTS:
     void selectionsNameMenuDishes()
     {
         QSet<QString> codes;
-        for (const Jidla &d : demoDishes())
-            codes.insert(DishCodeText(d.code));
+        for (const Dish &d : demoDishes())
+            codes.insert(dishCodeText(d.code));
         bool barList = false;
         for (const DemoSelection &selection : demoSelections()) {
             QVERIFY(!selection.codes.isEmpty());

@@ -17,6 +17,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 using namespace printingtest;
 
 // A receipt printed through a real CUPS queue with the cups-pdf backend,
@@ -25,23 +27,23 @@ using namespace printingtest;
 
 namespace {
 
-const QString queue = u"TalirexTestPDF"_qs;
+const QString queue = u"TalirexTestPDF"_s;
 // cups-pdf writes as the job's user; this folder is open to every user and
 // allowed by the AppArmor profile that Debian ships for cups-pdf.
-const QString outputFolder = u"/var/spool/cups-pdf/talirex-test"_qs;
+const QString outputFolder = u"/var/spool/cups-pdf/talirex-test"_s;
 
 int runQueueScript(const QStringList &arguments, QString *output)
 {
     const QString script = QFINDTESTDATA("cups-pdf-queue.sh");
     if (script.isEmpty()) {
-        *output = u"cups-pdf-queue.sh not found beside the test's source"_qs;
+        *output = u"cups-pdf-queue.sh not found beside the test's source"_s;
         return -1;
     }
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(u"/bin/sh"_qs, QStringList{script} + arguments);
+    process.start(u"/bin/sh"_s, QStringList{script} + arguments);
     if (!process.waitForFinished(60000)) {
-        *output = u"cups-pdf-queue.sh did not finish"_qs;
+        *output = u"cups-pdf-queue.sh did not finish"_s;
         return -1;
     }
     *output = QString::fromLocal8Bit(process.readAll()).trimmed();
@@ -53,7 +55,7 @@ int runQueueScript(const QStringList &arguments, QString *output)
 // codes (the page itself shows them all).
 bool survivesCupsPdf(QChar c)
 {
-    static const QString upper = QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ");
+    static const QString upper = u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ"_s;
     return (c.unicode() >= 0x20 && c.unicode() < 0x7F) || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF)
            || upper.contains(c);
 }
@@ -78,7 +80,7 @@ QString waitForPdf(const QString &token, int lines, QString *text)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 60000) {
-        const QFileInfoList files = QDir(outputFolder).entryInfoList({u"*.pdf"_qs}, QDir::Files, QDir::Time);
+        const QFileInfoList files = QDir(outputFolder).entryInfoList({u"*.pdf"_s}, QDir::Files, QDir::Time);
         for (const QFileInfo &file : files) {
             if (!file.fileName().contains(token, Qt::CaseInsensitive))
                 continue;
@@ -105,9 +107,9 @@ private Q_SLOTS:
         if (pdftotextProgram().isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed; packaging/setup.sh installs it");
         QString output;
-        const int exitCode = runQueueScript({u"add"_qs, queue, outputFolder}, &output);
+        const int exitCode = runQueueScript({u"add"_s, queue, outputFolder}, &output);
         if (exitCode == 77)
-            QSKIP(qPrintable(u"No CUPS queue for the test: "_qs + output));
+            QSKIP(qPrintable(u"No CUPS queue for the test: "_s + output));
         QVERIFY2(exitCode == 0, qPrintable(output));
         QVERIFY2(QPrinterInfo::availablePrinterNames().contains(queue),
                  qPrintable(QPrinterInfo::availablePrinterNames().join(u", ")));
@@ -116,44 +118,44 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         QString output;
-        runQueueScript({u"remove"_qs, queue}, &output);
+        runQueueScript({u"remove"_s, queue}, &output);
     }
 
     void printsAReceiptThroughTheSlotsQueue()
     {
-        SettingsStore store(m_dir.filePath(u"cups.ini"_qs));
+        SettingsStore store(m_dir.filePath(u"cups.ini"_s));
         // What the setup program does: choose the queue, store it in slot 1.
         QPrinter chosen;
         chosen.setPrinterName(queue);
-        QVERIFY(WritePrinterSlot(store, chosen, 1, true, true));
+        QVERIFY(writePrinterSlot(store, chosen, 1, true, true));
         PrinterSlotValues stored;
         QCOMPARE(readPrinterSlotValues(store, 1, stored), PrinterSlotRead::Complete);
         QCOMPARE(stored.device, queue.toLatin1());
-        QVERIFY(SaveDocumentTemplate(store, 1, receiptTemplate()));
+        QVERIFY(saveDocumentTemplate(store, 1, receiptTemplate()));
 
         const QString token = QString::number(QCoreApplication::applicationPid())
-                              + QDateTime::currentDateTime().toString(u"HHmmsszzz"_qs);
-        const SlotPrintResult result = PrintDocumentOnSlot(store, 1, u"Účet "_qs + token, receiptContent());
+                              + QDateTime::currentDateTime().toString(u"HHmmsszzz"_s);
+        const SlotPrintResult result = printDocumentOnSlot(store, 1, u"Účet "_s + token, receiptContent());
         QCOMPARE(result.status, SlotPrintResult::Status::Printed);
         QCOMPARE(result.printer, queue);
         QVERIFY(result.outputFile.isEmpty());
 
         RecordingSurface recording;
-        PrintDocument(recording, nullptr, receiptTemplate(), receiptContent(), true);
+        printDocument(recording, nullptr, receiptTemplate(), receiptContent(), true);
         const QStringList expected = asCupsPdfKeepsThem(recording.lines());
         QString text;
         const QString pdf = waitForPdf(token, expected.size(), &text);
-        QVERIFY2(!pdf.isEmpty(), qPrintable(u"no PDF from the queue in "_qs + outputFolder));
+        QVERIFY2(!pdf.isEmpty(), qPrintable(u"no PDF from the queue in "_s + outputFolder));
         QCOMPARE(asCupsPdfKeepsThem(text.split(u'\n')), expected);
         // Accented letters arrived as they are, not stripped.
-        QVERIFY(text.contains(u"Smažený sýr"_qs));
-        QVERIFY(text.contains(u"Žíravého"_qs));
+        QVERIFY(text.contains(u"Smažený sýr"_s));
+        QVERIFY(text.contains(u"Žíravého"_s));
         QFile::remove(pdf);
     }
 
     void slotWhoseQueueIsGoneTakesAnotherPrinter()
     {
-        SettingsStore store(m_dir.filePath(u"gone.ini"_qs));
+        SettingsStore store(m_dir.filePath(u"gone.ini"_s));
         PrinterSlotValues values;
         values.device = "ZrusenaTiskarna";
         values.diacritic = true;
@@ -161,7 +163,7 @@ private Q_SLOTS:
         QPrinter printer;
         bool diacritic = false;
         bool used = false;
-        QVERIFY(ReadPrinterSlot(store, printer, 2, diacritic, used));
+        QVERIFY(readPrinterSlot(store, printer, 2, diacritic, used));
         QVERIFY(diacritic);
         QVERIFY(used);
         QCOMPARE(printer.outputFormat(), QPrinter::NativeFormat);

@@ -19,6 +19,8 @@
 
 using namespace Talirex;
 
+using namespace Qt::StringLiterals;
+
 using namespace printingtest;
 
 // This test runs as on a machine without any printer: its CUPS client is
@@ -46,13 +48,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("face");
         QTest::addColumn<bool>("fixedPitch");
-        QTest::newRow("COURIER") << u"COURIER"_qs << true;
-        QTest::newRow("Courier CE") << u"Courier CE"_qs << true;
-        QTest::newRow("Courier New upper-cased by the markup") << u"COURIER NEW"_qs << true;
-        QTest::newRow("Arial") << u"Arial"_qs << false;
-        QTest::newRow("ARIAL CE") << u"ARIAL CE"_qs << false;
-        QTest::newRow("Times New Roman") << u"TIMES NEW ROMAN"_qs << false;
-        QTest::newRow("unknown face") << u"Nikdy neviděný font"_qs << false;
+        QTest::newRow("COURIER") << u"COURIER"_s << true;
+        QTest::newRow("Courier CE") << u"Courier CE"_s << true;
+        QTest::newRow("Courier New upper-cased by the markup") << u"COURIER NEW"_s << true;
+        QTest::newRow("Arial") << u"Arial"_s << false;
+        QTest::newRow("ARIAL CE") << u"ARIAL CE"_s << false;
+        QTest::newRow("Times New Roman") << u"TIMES NEW ROMAN"_s << false;
+        QTest::newRow("unknown face") << u"Nikdy neviděný font"_s << false;
     }
     void faceNamesMapToInstalledFonts()
     {
@@ -67,14 +69,14 @@ private Q_SLOTS:
     void installedFaceIsTakenAsItIs()
     {
         const QStringList families = QFontDatabase::families();
-        if (!families.contains(u"DejaVu Sans"_qs))
+        if (!families.contains(u"DejaVu Sans"_s))
             QSKIP("DejaVu Sans (fonts-dejavu-core) is not installed");
-        QCOMPARE(PainterSurface::installedFamily(u"DEJAVU SANS"_qs), u"DejaVu Sans"_qs);
+        QCOMPARE(PainterSurface::installedFamily(u"DEJAVU SANS"_s), u"DejaVu Sans"_s);
     }
 
     void backgroundModeAndPictures()
     {
-        const QString bitmap = m_dir.filePath(u"logo.bmp"_qs);
+        const QString bitmap = m_dir.filePath(u"logo.bmp"_s);
         QImage picture(8, 6, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(bitmap, "BMP"));
@@ -85,11 +87,11 @@ private Q_SLOTS:
         PainterSurface surface(painter);
         QCOMPARE(surface.clipRect(), QRect(0, 0, 400, 200));
         // Opaque: the text cell is white behind the glyphs; transparent: untouched.
-        PrintMarkup(surface, nullptr, u"<FONT COURIER><SIZE 12>__<TRP>__<P></TRP><IMG "_qs + bitmap
-                                          + u"><P><IMG "_qs + m_dir.filePath(u"logo.wmf"_qs) + u'>',
+        printMarkup(surface, nullptr, u"<FONT COURIER><SIZE 12>__<TRP>__<P></TRP><IMG "_s + bitmap
+                                          + u"><P><IMG "_s + m_dir.filePath(u"logo.wmf"_s) + u'>',
                     true);
-        const int lineHeight = surface.textHeight(u"AČy_§"_qs);
-        const int twoCells = surface.textWidth(u"__"_qs);
+        const int lineHeight = surface.textHeight(u"AČy_§"_s);
+        const int twoCells = surface.textWidth(u"__"_s);
         painter.end();
 
         QCOMPARE(page.pixelColor(1, 1), QColor(Qt::white));
@@ -116,55 +118,55 @@ private Q_SLOTS:
         QFETCH(bool, splitOverview);
         QFETCH(int, repeat);
         QFETCH(bool, keepDiacritics);
-        const DocumentTemplate document = splitOverview ? SplitOverviewTemplate() : receiptTemplate();
+        const DocumentTemplate document = splitOverview ? splitOverviewTemplate() : receiptTemplate();
         DocumentContent content = receiptContent(repeat);
         if (splitOverview)
             content.setHeaderVariables = [](NameValueList &v) {
-                SetDateVariables(v, QDateTime(QDate(2026, 3, 5), QTime(17, 8, 9)), {});
-                v.setValue(u"STUL"_qs, u"12"_qs);
+                setDateVariables(v, QDateTime(QDate(2026, 3, 5), QTime(17, 8, 9)), {});
+                v.setValue(u"STUL"_s, u"12"_s);
             };
 
         RecordingSurface recording;
-        PrintDocument(recording, nullptr, document, content, keepDiacritics);
+        printDocument(recording, nullptr, document, content, keepDiacritics);
 
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf");
         printer.setOutputFileName(file);
         PrinterJob job(printer);
-        QVERIFY(job.begin(u"Účet 17"_qs));
+        QVERIFY(job.begin(u"Účet 17"_s));
         QCOMPARE(job.outputFile(), file);
-        PrintDocument(job.surface(), &job, document, content, keepDiacritics);
+        printDocument(job.surface(), &job, document, content, keepDiacritics);
         QVERIFY(job.end());
 
         const QString text = pdfText(file);
         QCOMPARE(compactLines(text), compactLines(recording.lines()));
-        QCOMPARE(text.contains(u"Kuřecí říze"_qs), keepDiacritics);
-        QCOMPARE(text.contains(u"Rozdělení učtu"_qs), splitOverview);
+        QCOMPARE(text.contains(u"Kuřecí říze"_s), keepDiacritics);
+        QCOMPARE(text.contains(u"Rozdělení učtu"_s), splitOverview);
         QCOMPARE(text.count(u'\f') > 1, repeat > 1);
     }
 
     void withoutPrintersJobsBecomeSpoolFiles()
     {
         requirePdftotext();
-        const QString spool = m_dir.filePath(u"spool"_qs);
+        const QString spool = m_dir.filePath(u"spool"_s);
         qputenv("TALIREX_SPOOL", spool.toUtf8());
-        SettingsStore store(m_dir.filePath(u"noprinter.ini"_qs));
+        SettingsStore store(m_dir.filePath(u"noprinter.ini"_s));
 
         // No slot and no template yet: an empty page.
-        SlotPrintResult result = PrintDocumentOnSlot(store, 1, u"Účet 17"_qs, receiptContent());
+        SlotPrintResult result = printDocumentOnSlot(store, 1, u"Účet 17"_s, receiptContent());
         QCOMPARE(result.status, SlotPrintResult::Status::Printed);
         QVERIFY(result.printer.isEmpty());
         QCOMPARE(QFileInfo(result.outputFile).absolutePath(), QFileInfo(spool).absoluteFilePath());
-        QVERIFY2(QFileInfo(result.outputFile).fileName().startsWith(u"Účet 17 20"_qs),
+        QVERIFY2(QFileInfo(result.outputFile).fileName().startsWith(u"Účet 17 20"_s),
                  qPrintable(result.outputFile));
         RecordingSurface recording;
-        PrintDocument(recording, nullptr, receiptTemplate(), receiptContent(), false);
+        printDocument(recording, nullptr, receiptTemplate(), receiptContent(), false);
         QCOMPARE(compactLines(pdfText(result.outputFile)), QStringList());
 
         // No slot: the default printer, diacritics stripped.
-        QVERIFY(SaveDocumentTemplate(store, 1, receiptTemplate()));
-        result = PrintDocumentOnSlot(store, 1, u"Účet 17"_qs, receiptContent());
+        QVERIFY(saveDocumentTemplate(store, 1, receiptTemplate()));
+        result = printDocumentOnSlot(store, 1, u"Účet 17"_s, receiptContent());
         QCOMPARE(result.status, SlotPrintResult::Status::Printed);
         QCOMPARE(compactLines(pdfText(result.outputFile)), compactLines(recording.lines()));
 
@@ -173,16 +175,16 @@ private Q_SLOTS:
         values.device = "Zmizela";
         values.diacritic = true;
         QVERIFY(writePrinterSlotValues(store, 1, values));
-        const SlotPrintResult accented = PrintDocumentOnSlot(store, 1, u"Účet 17"_qs, receiptContent());
+        const SlotPrintResult accented = printDocumentOnSlot(store, 1, u"Účet 17"_s, receiptContent());
         QCOMPARE(accented.status, SlotPrintResult::Status::Printed);
         QVERIFY(accented.outputFile != result.outputFile);
-        QVERIFY(pdfText(accented.outputFile).contains(u"Děkujeme za návštěvu!"_qs));
+        QVERIFY(pdfText(accented.outputFile).contains(u"Děkujeme za návštěvu!"_s));
 
         // A slot not in use prints nothing when the program says so.
         values.used = false;
         QVERIFY(writePrinterSlotValues(store, 1, values));
         const int files = QDir(spool).entryList(QDir::Files).size();
-        const SlotPrintResult skipped = PrintDocumentOnSlot(store, 1, u"Účet 17"_qs, receiptContent(),
+        const SlotPrintResult skipped = printDocumentOnSlot(store, 1, u"Účet 17"_s, receiptContent(),
                                                             {std::nullopt, true});
         QCOMPARE(skipped.status, SlotPrintResult::Status::SlotNotUsed);
         QCOMPARE(QDir(spool).entryList(QDir::Files).size(), files);
@@ -191,11 +193,11 @@ private Q_SLOTS:
 
     void slotSwitchesAndFallbacks()
     {
-        SettingsStore store(m_dir.filePath(u"slots.ini"_qs));
+        SettingsStore store(m_dir.filePath(u"slots.ini"_s));
         QPrinter printer;
         bool diacritic = true;
         bool used = false;
-        QVERIFY(!ReadPrinterSlot(store, printer, 3, diacritic, used));
+        QVERIFY(!readPrinterSlot(store, printer, 3, diacritic, used));
         QVERIFY(diacritic); // without the slot the switches stay
         QVERIFY(!used);
         QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
@@ -203,7 +205,7 @@ private Q_SLOTS:
         printer.setPageSize(QPageSize(QPageSize::A5));
         printer.setPageOrientation(QPageLayout::Landscape);
         printer.setCopyCount(2);
-        QVERIFY(WritePrinterSlot(store, printer, 3, true, false));
+        QVERIFY(writePrinterSlot(store, printer, 3, true, false));
         PrinterSlotValues stored;
         QCOMPARE(readPrinterSlotValues(store, 3, stored), PrinterSlotRead::Complete);
         QVERIFY(stored.device.isEmpty()); // a PDF file is no queue
@@ -212,7 +214,7 @@ private Q_SLOTS:
         QPrinter again;
         diacritic = false;
         used = true;
-        QVERIFY(ReadPrinterSlot(store, again, 3, diacritic, used));
+        QVERIFY(readPrinterSlot(store, again, 3, diacritic, used));
         QVERIFY(diacritic);
         QVERIFY(!used);
         QCOMPARE(again.pageLayout().pageSize().id(), QPageSize::A5);
@@ -220,18 +222,18 @@ private Q_SLOTS:
         QCOMPARE(again.copyCount(), 2);
 
         // A slot without its "Diacritic": the switches stay as they were.
-        QVERIFY(store.removeValue(printerSlotSubkey(3), u"Diacritic"_qs));
+        QVERIFY(store.removeValue(printerSlotSubkey(3), u"Diacritic"_s));
         diacritic = false;
         used = true;
-        QVERIFY(!ReadPrinterSlot(store, again, 3, diacritic, used));
+        QVERIFY(!readPrinterSlot(store, again, 3, diacritic, used));
         QVERIFY(!diacritic);
         QVERIFY(used);
 
         // A missing "Used" reads as in use.
-        QVERIFY(store.writeSwitch(printerSlotSubkey(3), u"Diacritic"_qs, true));
-        QVERIFY(store.removeValue(printerSlotSubkey(3), u"Used"_qs));
+        QVERIFY(store.writeSwitch(printerSlotSubkey(3), u"Diacritic"_s, true));
+        QVERIFY(store.removeValue(printerSlotSubkey(3), u"Used"_s));
         used = false;
-        QVERIFY(ReadPrinterSlot(store, again, 3, diacritic, used));
+        QVERIFY(readPrinterSlot(store, again, 3, diacritic, used));
         QVERIFY(used);
     }
 

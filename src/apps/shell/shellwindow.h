@@ -18,8 +18,8 @@ class QTimer;
 
 namespace Talirex {
 
-class TDDEFace;
-class THelpWindow;
+class ShellLinkService;
+class HelpWindow;
 
 struct ShellOptions {
     // Where the programs and the help lie (the directory of the shell's executable).
@@ -33,31 +33,31 @@ struct ShellOptions {
 // The shell's window: covers the screen, offers the suite's programs, logs
 // users in and publishes the login to the programs it starts. It closes
 // only through "Konec".
-class TTXForm : public QWidget
+class ShellWindow : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int topBarHeight = 22;
     static constexpr int statusBarHeight = 19;
 
-    TTXForm(SettingsStore &store, const ShellOptions &options, QWidget *parent = nullptr);
-    ~TTXForm() override;
+    ShellWindow(SettingsStore &store, const ShellOptions &options, QWidget *parent = nullptr);
+    ~ShellWindow() override;
 
     // Everything from reading the kiosk switch to writing "LastRun"; shows the window.
     void startUp();
 
     // Writes the lines of "SystemDDE" from the window and the login.
-    void PublishLogin();
+    void publishLogin();
     // "Přihlášení uživatele": a successful check logs the user in, anything
     // else logs the current user out.
-    void Login();
+    void login();
     // "Vzdálené zpracování".
-    void Remote();
+    void remote();
     // "Konec": ends the shell whoever is logged in.
-    void Konec();
+    void endShell();
     // Runs the entry: a special command, the help, or a program started
     // detached in the installation directory.
-    void RunEntry(QListWidgetItem *item);
+    void runEntry(QListWidgetItem *item);
 
     QString loginName() const { return m_loginName; }
     quint16 rights() const { return m_rights; }
@@ -72,7 +72,7 @@ public:
     QTextBrowser *informationPanel() const { return m_information; }
     QStatusBar *statusBar() const { return m_statusBar; }
     QProgressBar *progressBar() const { return m_progress; }
-    THelpWindow *helpWindow() const;
+    HelpWindow *helpWindow() const;
 
 Q_SIGNALS:
     // The window has closed for good; the program ends.
@@ -96,7 +96,7 @@ private:
 
     SettingsStore &m_store;
     ShellOptions m_options;
-    TDDEFace *m_ddeFace;
+    ShellLinkService *m_ddeFace;
     KioskGuard m_kiosk;
     QString m_loginName;
     quint16 m_rights = 0;
@@ -114,7 +114,7 @@ private:
     QLabel *m_statusText = nullptr;
     QProgressBar *m_progress = nullptr;
     QTimer *m_clock = nullptr;
-    QPointer<THelpWindow> m_help;
+    QPointer<HelpWindow> m_help;
 };
 
 } // namespace Talirex

@@ -10,11 +10,11 @@ namespace Talirex {
 // centred on the screen with a progress bar from 0 to 100. Showing it
 // clears the cancel flag; Esc sets it, and so does closing the window.
 // Callers poll cancelled() between the steps of their loop.
-class TProgressForm : public QWidget
+class ProgressDialog : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TProgressForm(QWidget *parent = nullptr);
+    explicit ProgressDialog(QWidget *parent = nullptr);
 
     void setPosition(int percent);
     int position() const;

@@ -20,21 +20,21 @@ struct RegisterPrintContext;
 // Splitting a table `TTableDivide`: the table's lines as single pieces;
 // marked pieces (Ins) move to the target table (F6); the next target is
 // proposed until the waiter ends or nothing is left. F8 prints an overview.
-class TTableDivide : public QDialog
+class SplitTableDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TTableDivide(const QString &stolyPath, const RegisterPrintContext &printing, QWidget *parent = nullptr);
-    ~TTableDivide() override;
+    SplitTableDialog(const QString &stolyPath, const RegisterPrintContext &printing, QWidget *parent = nullptr);
+    ~SplitTableDialog() override;
 
     // Fills the dialog with the table's pieces; false (with its message
     // shown, if any) when there is nothing to split.
-    bool LoadSplit(const QString &tableName, int splitNumber);
+    bool loadSplit(const QString &tableName, int splitNumber);
 
-    QTableWidget *grid() const { return SelectGrid; }
-    QLineEdit *targetField() const { return StulNum; }
-    QPushButton *transferButton() const { return TransIt; }
-    QLabel *markedSum() const { return Money; }
+    QTableWidget *grid() const { return m_linesGrid; }
+    QLineEdit *targetField() const { return m_targetTableEdit; }
+    QPushButton *transferButton() const { return m_transferButton; }
+    QLabel *markedSum() const { return m_markedSumLabel; }
     const QList<ItemRecord> &pieces() const { return m_pieces; }
 
 protected:
@@ -43,9 +43,9 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    bool ExpandTable(const QString &path);
+    bool expandTable(const QString &path);
     void toggleMark(int row);
-    void UpdateMarkedSum();
+    void updateMarkedSum();
     bool checkTarget();
     void transfer();
     void printOverview();
@@ -62,11 +62,11 @@ private:
     // that the transfer would not know of.
     std::unique_ptr<SharedFile> m_source;
 
-    QTableWidget *SelectGrid;
-    QLineEdit *StulNum;
-    QLabel *Money;
-    QPushButton *TransIt;
-    QPushButton *EndOfTrans;
+    QTableWidget *m_linesGrid;
+    QLineEdit *m_targetTableEdit;
+    QLabel *m_markedSumLabel;
+    QPushButton *m_transferButton;
+    QPushButton *m_finishButton;
     QPushButton *m_printButton;
 };
 

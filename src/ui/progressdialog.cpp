@@ -1,4 +1,4 @@
-#include "ui/progressform.h"
+#include "ui/progressdialog.h"
 
 #include "ui/windowposition.h"
 
@@ -6,15 +6,17 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
-TProgressForm::TProgressForm(QWidget *parent)
+ProgressDialog::ProgressDialog(QWidget *parent)
     // Not a tool window: Esc must reach it, and a tool window of an active
     // window may never get the keyboard itself.
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_bar(new QProgressBar(this))
 {
-    setWindowTitle(QStringLiteral("Inicializace"));
+    setWindowTitle(u"Inicializace"_s);
     setFocusPolicy(Qt::StrongFocus);
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
@@ -23,24 +25,24 @@ TProgressForm::TProgressForm(QWidget *parent)
     resize(320, 60);
 }
 
-void TProgressForm::setPosition(int percent)
+void ProgressDialog::setPosition(int percent)
 {
     m_bar->setValue(qBound(0, percent, 100));
 }
 
-int TProgressForm::position() const
+int ProgressDialog::position() const
 {
     return m_bar->value();
 }
 
-void TProgressForm::showEvent(QShowEvent *event)
+void ProgressDialog::showEvent(QShowEvent *event)
 {
     m_cancelled = false;
     centreOnScreen(this);
     QWidget::showEvent(event);
 }
 
-void TProgressForm::keyPressEvent(QKeyEvent *event)
+void ProgressDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         m_cancelled = true;
@@ -49,7 +51,7 @@ void TProgressForm::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void TProgressForm::closeEvent(QCloseEvent *event)
+void ProgressDialog::closeEvent(QCloseEvent *event)
 {
     m_cancelled = true;
     QWidget::closeEvent(event);

@@ -9,11 +9,11 @@ namespace Talirex {
 // The shell's side of the link: serves the service "Talirex", topic
 // "TalirexDDE", with the item "SystemDDE" (placeholders until the first
 // publication) and the item "ClientsDDE", which takes pokes and ignores them.
-class TDDEFace : public QObject
+class ShellLinkService : public QObject
 {
     Q_OBJECT
 public:
-    explicit TDDEFace(QObject *parent = nullptr);
+    explicit ShellLinkService(QObject *parent = nullptr);
 
     bool serve(const QString &directory);
     QString errorString() const { return m_server.errorString(); }

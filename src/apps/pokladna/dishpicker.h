@@ -12,19 +12,19 @@ namespace Talirex {
 
 // The dish picker `TShowNormy`: the menu filtered as the waiter types, by
 // name, by code pattern ("/12", "/?5") or by price ("+25").
-class TShowNormy : public QDialog
+class DishPicker : public QDialog
 {
     Q_OBJECT
 public:
-    TShowNormy(const NameValueList &menu, QWidget *parent = nullptr);
+    DishPicker(const NameValueList &menu, QWidget *parent = nullptr);
 
     // Shows the picker over the given area; the chosen four-digit code, or
     // nothing on Cancel (an empty code when the list had no match).
     std::optional<QString> pick(const QRect &area);
 
-    void FilterMenu(const QString &text);
-    QTableWidget *grid() const { return NormyGrid; }
-    QLineEdit *searchField() const { return SearchString; }
+    void filterMenu(const QString &text);
+    QTableWidget *grid() const { return m_dishGrid; }
+    QLineEdit *searchField() const { return m_searchEdit; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -32,8 +32,8 @@ protected:
 
 private:
     const NameValueList &m_menu;
-    QTableWidget *NormyGrid;
-    QLineEdit *SearchString;
+    QTableWidget *m_dishGrid;
+    QLineEdit *m_searchEdit;
     QLabel *m_hint;
 };
 

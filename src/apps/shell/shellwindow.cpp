@@ -1,7 +1,7 @@
-#include "apps/shell/txform.h"
+#include "apps/shell/shellwindow.h"
 
 #include "apps/shell/checkaccess.h"
-#include "apps/shell/ddeface.h"
+#include "apps/shell/shelllinkservice.h"
 #include "apps/shell/helpwindow.h"
 #include "apps/shell/launcherlist.h"
 #include "apps/shell/shellicons.h"
@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -34,7 +36,7 @@ namespace {
 // "0.1" of the version "0.1.0.0".
 QString shortVersion()
 {
-    return FileVersionText().section(u'.', 0, 1);
+    return fileVersionText().section(u'.', 0, 1);
 }
 
 QLabel *panel(QWidget *parent, int width, QPalette::ColorRole background, QPalette::ColorRole text)
@@ -54,17 +56,17 @@ QLabel *panel(QWidget *parent, int width, QPalette::ColorRole background, QPalet
 
 } // namespace
 
-TTXForm::TTXForm(SettingsStore &store, const ShellOptions &options, QWidget *parent)
+ShellWindow::ShellWindow(SettingsStore &store, const ShellOptions &options, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_store(store)
     , m_options(options)
-    , m_ddeFace(new TDDEFace(this))
+    , m_ddeFace(new ShellLinkService(this))
 {
-    setWindowTitle(QStringLiteral("Talirex ") + shortVersion());
+    setWindowTitle(u"Talirex "_s + shortVersion());
     setWindowIcon(shellLogo(64));
 
     m_programList = new QListWidget(this);
-    m_programList->setObjectName(QStringLiteral("ProgramList"));
+    m_programList->setObjectName(u"programList"_s);
     m_programList->setViewMode(QListView::IconMode);
     m_programList->setIconSize(QSize(32, 32));
     m_programList->setMovement(QListView::Static);
@@ -75,16 +77,16 @@ TTXForm::TTXForm(SettingsStore &store, const ShellOptions &options, QWidget *par
     m_programList->setGridSize(QSize(130, 80));
     m_programList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_programList->viewport()->setCursor(Qt::PointingHandCursor);
-    connect(m_programList, &QListWidget::itemDoubleClicked, this, &TTXForm::RunEntry);
+    connect(m_programList, &QListWidget::itemDoubleClicked, this, &ShellWindow::runEntry);
 
-    auto *run = new QAction(QStringLiteral("Run"), m_programList);
+    auto *run = new QAction(u"Run"_s, m_programList);
     run->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     run->setShortcutContext(Qt::WidgetShortcut);
-    connect(run, &QAction::triggered, this, [this] { RunEntry(m_programList->currentItem()); });
+    connect(run, &QAction::triggered, this, [this] { runEntry(m_programList->currentItem()); });
     m_programList->addAction(run);
 
     m_information = new QTextBrowser(this);
-    m_information->setObjectName(QStringLiteral("InfoPanel"));
+    m_information->setObjectName(u"informationPanel"_s);
     m_information->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_information->setFocusPolicy(Qt::NoFocus);
 
@@ -103,21 +105,21 @@ TTXForm::TTXForm(SettingsStore &store, const ShellOptions &options, QWidget *par
 
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
-    connect(m_clock, &QTimer::timeout, this, &TTXForm::updateClock);
+    connect(m_clock, &QTimer::timeout, this, &ShellWindow::updateClock);
     updateClock();
     m_clock->start();
 
 #ifndef QT_NO_SESSIONMANAGER
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &TTXForm::refuseSessionEnd);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &ShellWindow::refuseSessionEnd);
 #endif
 }
 
-TTXForm::~TTXForm() = default;
+ShellWindow::~ShellWindow() = default;
 
-QWidget *TTXForm::buildTopBar()
+QWidget *ShellWindow::buildTopBar()
 {
     auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("TopBar"));
+    bar->setObjectName(u"topBar"_s);
     bar->setFixedHeight(topBarHeight);
     bar->setAutoFillBackground(true);
     QPalette colours = bar->palette();
@@ -125,19 +127,19 @@ QWidget *TTXForm::buildTopBar()
     colours.setColor(QPalette::WindowText,
                      QApplication::palette().color(QPalette::Active, QPalette::HighlightedText));
     bar->setPalette(colours);
-    QFont font(QStringLiteral("Arial"));
+    QFont font(u"Arial"_s);
     font.setPixelSize(13);
     font.setBold(true);
     bar->setFont(font);
 
-    auto *caption = new QLabel(QStringLiteral("  Talirex : verze ") + shortVersion(), bar);
+    auto *caption = new QLabel(u"  Talirex : verze "_s + shortVersion(), bar);
     caption->setFixedWidth(185);
     m_loginPanel = panel(bar, 160, QPalette::ToolTipBase, QPalette::ToolTipText);
-    m_loginPanel->setObjectName(QStringLiteral("LoginPanel"));
+    m_loginPanel->setObjectName(u"loginPanel"_s);
     m_remotePanel = panel(bar, 0, QPalette::Light, QPalette::WindowText);
-    m_remotePanel->setObjectName(QStringLiteral("RemotePanel"));
+    m_remotePanel->setObjectName(u"remotePanel"_s);
     m_clockPanel = new QLabel(bar);
-    m_clockPanel->setObjectName(QStringLiteral("ClockPanel"));
+    m_clockPanel->setObjectName(u"clockPanel"_s);
     m_clockPanel->setFixedWidth(123);
     m_clockPanel->setAlignment(Qt::AlignCenter);
 
@@ -151,7 +153,7 @@ QWidget *TTXForm::buildTopBar()
     return bar;
 }
 
-QStatusBar *TTXForm::buildStatusBar()
+QStatusBar *ShellWindow::buildStatusBar()
 {
     auto *bar = new QStatusBar(this);
     bar->setFixedHeight(statusBarHeight);
@@ -171,7 +173,7 @@ QStatusBar *TTXForm::buildStatusBar()
     return bar;
 }
 
-void TTXForm::startUp()
+void ShellWindow::startUp()
 {
     m_lockDesktop = !readAllowSystemKeys(m_store);
     if (m_options.desktopInhibitors) {
@@ -191,23 +193,23 @@ void TTXForm::startUp()
     writeRemoteComputer(m_store, QString());
     m_remotePanel->clear();
 
-    PublishLogin();
+    publishLogin();
     checkClock();
     writeLastRunTime(m_store, QDateTime::currentDateTime());
     m_programList->setFocus();
 }
 
-void TTXForm::loadInformationPage()
+void ShellWindow::loadInformationPage()
 {
-    const QUrl logo(QStringLiteral("talirex:logo"));
+    const QUrl logo(u"talirex:logo"_s);
     m_information->document()->addResource(QTextDocument::ImageResource, logo, shellLogo(96));
-    m_information->setHtml(QStringLiteral("<p align=\"center\"><img src=\"talirex:logo\"></p>"
+    m_information->setHtml(u"<p align=\"center\"><img src=\"talirex:logo\"></p>"
                                           "<h1 align=\"center\">Talirex %1</h1>"
-                                          "<p align=\"center\">Systém pro vedení Vašeho restauračního zařízení.</p>")
+                                          "<p align=\"center\">Systém pro vedení Vašeho restauračního zařízení.</p>"_s
                                .arg(shortVersion()));
 }
 
-void TTXForm::placeWindow()
+void ShellWindow::placeWindow()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen)
@@ -220,10 +222,10 @@ void TTXForm::placeWindow()
     activateWindow();
 }
 
-void TTXForm::fillProgramList()
+void ShellWindow::fillProgramList()
 {
     m_programList->clear();
-    for (const LauncherEntry &entry : BuildProgramList(m_options.installationDirectory)) {
+    for (const LauncherEntry &entry : buildProgramList(m_options.installationDirectory)) {
         auto *item = new QListWidgetItem(shellIcon(entry.iconName), entry.caption, m_programList);
         item->setData(Qt::UserRole, entry.target);
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -231,32 +233,32 @@ void TTXForm::fillProgramList()
     m_programList->setCurrentRow(0);
 }
 
-void TTXForm::checkClock()
+void ShellWindow::checkClock()
 {
     if (clockWentBack(m_store, QDateTime::currentDateTime()))
-        ShowMessage(this,
-                    QStringLiteral("Od posledního spuštění programu se změnily systémové hodiny.\r\n"
+        showMessage(this,
+                    u"Od posledního spuštění programu se změnily systémové hodiny.\r\n"
                                    "Vaše data mohou být takto poškozena.\r\n"
-                                   "Poraďte se s dodavatelem software"),
-                    QStringLiteral("Problém systému"), MessageIcon::Warning);
+                                   "Poraďte se s dodavatelem software"_s,
+                    u"Problém systému"_s, MessageIcon::Warning);
 }
 
-void TTXForm::updateClock()
+void ShellWindow::updateClock()
 {
-    m_clockPanel->setText(QDateTime::currentDateTime().toString(QStringLiteral("d.M.yyyy  H:mm")));
+    m_clockPanel->setText(QDateTime::currentDateTime().toString(u"d.M.yyyy  H:mm"_s));
 }
 
-THelpWindow *TTXForm::helpWindow() const
+HelpWindow *ShellWindow::helpWindow() const
 {
     return m_help;
 }
 
-QByteArray TTXForm::systemItem() const
+QByteArray ShellWindow::systemItem() const
 {
     return m_ddeFace->systemItem();
 }
 
-void TTXForm::PublishLogin()
+void ShellWindow::publishLogin()
 {
     const int top = m_topBar->height();
     const int height = qMax(0, this->height() - top - m_statusBar->height());
@@ -264,37 +266,37 @@ void TTXForm::PublishLogin()
     m_loginPanel->setText(m_loginName);
 }
 
-void TTXForm::Login()
+void ShellWindow::login()
 {
-    const AccessResult result = CheckAccess(this, 0, m_store);
+    const AccessResult result = checkAccess(this, 0, m_store);
     if (result.granted) {
         m_loginName = result.name;
         m_rights = result.rights;
     } else {
-        ShowMessage(this, QStringLiteral("Chyba v identifikaci\r\nUživatel nepřihlášen"),
-                    QStringLiteral("Kontrola přístupu"), MessageIcon::Information);
+        showMessage(this, u"Chyba v identifikaci\r\nUživatel nepřihlášen"_s,
+                    u"Kontrola přístupu"_s, MessageIcon::Information);
         m_loginName.clear();
         m_rights = 0;
     }
-    PublishLogin();
+    publishLogin();
 }
 
-void TTXForm::Remote()
+void ShellWindow::remote()
 {
     if (!(m_rights & Right::V)) {
-        ShowMessage(this, QStringLiteral("Nemáte přístup k této funkci"), QStringLiteral("Kontrola přístupu"),
+        showMessage(this, u"Nemáte přístup k této funkci"_s, u"Kontrola přístupu"_s,
                     MessageIcon::Error);
         return;
     }
     if (readComputers(m_store).size() < 2) {
-        ShowMessage(this, QStringLiteral("Nejsou definovány žádné vzdálené počítače"),
-                    QStringLiteral("Nelze provést"), MessageIcon::Error);
+        showMessage(this, u"Nejsou definovány žádné vzdálené počítače"_s,
+                    u"Nelze provést"_s, MessageIcon::Error);
         return;
     }
     // The remote copying dialog comes with remote processing.
 }
 
-void TTXForm::Konec()
+void ShellWindow::endShell()
 {
     if (m_rights & Right::V)
         m_kiosk.releaseShutdown();
@@ -302,31 +304,31 @@ void TTXForm::Konec()
     close();
 }
 
-void TTXForm::RunEntry(QListWidgetItem *item)
+void ShellWindow::runEntry(QListWidgetItem *item)
 {
     // A key meant for an open dialog must not start another entry.
     if (!item || QApplication::activeModalWidget())
         return;
     const QString target = item->data(Qt::UserRole).toString();
-    if (target == LauncherTarget::Login)
-        Login();
-    else if (target == LauncherTarget::Remote)
-        Remote();
+    if (target == LauncherTarget::login)
+        login();
+    else if (target == LauncherTarget::remote)
+        remote();
     else if (target == LauncherTarget::Close)
-        Konec();
+        endShell();
     else if (target == helpFilePath(m_options.installationDirectory))
         openHelp(target);
     else
         QProcess::startDetached(target, {}, m_options.installationDirectory);
     // Without a window manager nobody hands the keyboard back after a dialog.
-    if (isVisible() && (target == LauncherTarget::Login || target == LauncherTarget::Remote))
+    if (isVisible() && (target == LauncherTarget::login || target == LauncherTarget::remote))
         activateWindow();
 }
 
-void TTXForm::openHelp(const QString &path)
+void ShellWindow::openHelp(const QString &path)
 {
     if (!m_help)
-        m_help = new THelpWindow(this);
+        m_help = new HelpWindow(this);
     if (!m_help->openFile(path))
         return;
     m_help->show();
@@ -334,14 +336,14 @@ void TTXForm::openHelp(const QString &path)
     m_help->activateWindow();
 }
 
-void TTXForm::resizeEvent(QResizeEvent *event)
+void ShellWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_information->setFixedWidth(width() / 2);
-    PublishLogin();
+    publishLogin();
 }
 
-void TTXForm::closeEvent(QCloseEvent *event)
+void ShellWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_closeAllowed) {
         event->ignore();
@@ -355,7 +357,7 @@ void TTXForm::closeEvent(QCloseEvent *event)
     Q_EMIT ended();
 }
 
-void TTXForm::changeEvent(QEvent *event)
+void ShellWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !m_lockDesktop || m_closeAllowed || !isVisible())
@@ -367,13 +369,13 @@ void TTXForm::changeEvent(QEvent *event)
         });
 }
 
-void TTXForm::refuseSessionEnd(QSessionManager &manager)
+void ShellWindow::refuseSessionEnd(QSessionManager &manager)
 {
 #ifndef QT_NO_SESSIONMANAGER
     if (m_closeAllowed)
         return;
     if (manager.allowsInteraction()) {
-        ShowMessage(this, QStringLiteral("Nemáte oprávnění ukončit program"), QStringLiteral("Žádost o ukončení"),
+        showMessage(this, u"Nemáte oprávnění ukončit program"_s, u"Žádost o ukončení"_s,
                     MessageIcon::Error);
         manager.release();
     }

@@ -1,24 +1,26 @@
-#include "apps/shell/ddeface.h"
+#include "apps/shell/shelllinkservice.h"
 
 #include "core/link/systemitem.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
-TDDEFace::TDDEFace(QObject *parent)
+ShellLinkService::ShellLinkService(QObject *parent)
     : QObject(parent)
     , m_server(ShellLink::Service, ShellLink::Topic)
 {
-    setObjectName(QStringLiteral("TalirDDE"));
+    setObjectName(u"shellLinkService"_s);
     m_server.setItem(ShellLink::SystemItem, placeholderSystemItem());
     m_server.acceptPokes(ShellLink::ClientsItem);
 }
 
-bool TDDEFace::serve(const QString &directory)
+bool ShellLinkService::serve(const QString &directory)
 {
     return m_server.listen(directory);
 }
 
-void TDDEFace::setSystemLines(int top, int width, int height, const QString &loginName, quint16 rights)
+void ShellLinkService::setSystemLines(int top, int width, int height, const QString &loginName, quint16 rights)
 {
     m_server.setItem(ShellLink::SystemItem, systemItemData(top, width, height, loginName, rights));
 }

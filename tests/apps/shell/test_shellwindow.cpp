@@ -1,7 +1,7 @@
 #include "identanswer.h"
 
 #include "apps/shell/helpwindow.h"
-#include "apps/shell/txform.h"
+#include "apps/shell/shellwindow.h"
 #include "core/login/builtinuser.h"
 #include "core/text/datetimeformat.h"
 #include "core/settings/shellsettings.h"
@@ -67,7 +67,7 @@ class TestTXForm : public QObject
         return o;
     }
 
-    void selectEntry(TTXForm &form, const QString &caption)
+    void selectEntry(ShellWindow &form, const QString &caption)
     {
         const QList<QListWidgetItem *> found = form.programList()->findItems(caption, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
@@ -76,7 +76,7 @@ class TestTXForm : public QObject
     }
 
     // Chooses an entry the way a user does: select it and press Enter.
-    void run(TTXForm &form, const QString &caption)
+    void run(ShellWindow &form, const QString &caption)
     {
         // After a dialog the window gets the keyboard back first.
         QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }));
@@ -104,17 +104,17 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(normy));
         NameValueList directories;
         directories.append(DirectoryRole::Normy, normy + u'/');
-        QVERIFY(m_store->WriteSettingsSection(u"Net\\Local\\Directories"_s, directories));
+        QVERIFY(m_store->writeSettingsSection(u"Net\\Local\\Directories"_s, directories));
         StaffList staff;
         staff.put({u"Anna Nováková"_s, u"7501011234"_s, u'A', u"Heslo"_s, Right::S | Right::T});
-        QVERIFY(SaveStaff(staff, normy + u"/personal.nrm"_s));
+        QVERIFY(saveStaff(staff, normy + u"/personal.nrm"_s));
         QVERIFY(setBuiltInUser(*m_store, u"SPRAVA"_s, u"tajne heslo"_s));
         QVERIFY(m_store->writeSwitch({}, u"AllowSysKey"_s, true));
     }
 
     void programListShowsInstalledPrograms()
     {
-        TTXForm form(*m_store, options());
+        ShellWindow form(*m_store, options());
         form.startUp();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(captions(form.programList()),
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void publishesTheProgramArea()
     {
-        TTXForm form(*m_store, options());
+        ShellWindow form(*m_store, options());
         form.startUp();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(form.linkServing());
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QFETCH(bool, cancel);
         QFETCH(QString, name);
         QFETCH(QString, rights);
-        TTXForm form(*m_store, options());
+        ShellWindow form(*m_store, options());
         form.startUp();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         MessageRecorder recorder;
@@ -180,16 +180,16 @@ private Q_SLOTS:
     void startUpSettingsAndClockCheck()
     {
         SettingsStore store(m_dir.filePath(u"clock.ini"_s));
-        store.WriteSetting(u"Temporary"_s, u"PC2"_s);
+        store.writeSetting(u"Temporary"_s, u"PC2"_s);
         NameValueList remote;
         remote.append(DirectoryRole::Stoly, u"/tmp/StolyPC2/"_s);
-        store.WriteSettingsSection(u"Directories"_s, remote);
+        store.writeSettingsSection(u"Directories"_s, remote);
         const QDateTime ahead = QDateTime::currentDateTime().addDays(1);
         QVERIFY(writeLastRunTime(store, ahead));
 
         MessageRecorder recorder;
         {
-            TTXForm form(store, options());
+            ShellWindow form(store, options());
             form.startUp();
         }
         QCOMPARE(recorder.texts(), QStringList{u"Od posledního spuštění programu se změnily systémové hodiny.\r\n"
@@ -199,12 +199,12 @@ private Q_SLOTS:
         QCOMPARE(recorder.messages().at(0).icon, MessageIcon::Warning);
         QVERIFY(dateTimeFromDouble(*readLastRun(store)) < ahead);
         QVERIFY(readRemoteComputer(store).isEmpty());
-        QCOMPARE(store.ReadSettingsSection(u"Net\\Local\\Directories"_s).value(DirectoryRole::Stoly),
+        QCOMPARE(store.readSettingsSection(u"Net\\Local\\Directories"_s).value(DirectoryRole::Stoly),
                  u"/tmp/StolyPC2/"_s);
 
         // The next start finds the clock in order.
         recorder.clear();
-        TTXForm again(store, options());
+        ShellWindow again(store, options());
         again.startUp();
         QVERIFY(QTest::qWaitForWindowActive(&again));
         QVERIFY(recorder.messages().isEmpty());
@@ -212,7 +212,7 @@ private Q_SLOTS:
 
     void remoteNeedsRightV()
     {
-        TTXForm form(*m_store, options());
+        ShellWindow form(*m_store, options());
         form.startUp();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         MessageRecorder recorder;
@@ -230,7 +230,7 @@ private Q_SLOTS:
 
     void startsProgramsAndHelp()
     {
-        TTXForm form(*m_store, options());
+        ShellWindow form(*m_store, options());
         form.startUp();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         const QString ran = m_install + u"/pokladna.ran"_s;
@@ -254,10 +254,10 @@ private Q_SLOTS:
 
     void closesOnlyThroughKonec()
     {
-        TTXForm form(*m_store, options());
+        ShellWindow form(*m_store, options());
         form.startUp();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QSignalSpy ended(&form, &TTXForm::ended);
+        QSignalSpy ended(&form, &ShellWindow::ended);
         QVERIFY(!form.close());
         QVERIFY(form.isVisible());
         QCOMPARE(ended.size(), 0);
@@ -270,7 +270,7 @@ private Q_SLOTS:
     void lockedDesktopStaysFullScreen()
     {
         SettingsStore store(m_dir.filePath(u"kiosk.ini"_s)); // no "AllowSysKey": locked
-        TTXForm form(store, options());
+        ShellWindow form(store, options());
         form.startUp();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(form.desktopLocked());
@@ -283,5 +283,5 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestTXForm)
-#include "test_txform.moc"
+#include "test_shellwindow.moc"
 

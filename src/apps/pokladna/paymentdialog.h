@@ -7,23 +7,25 @@ class QLineEdit;
 
 namespace Talirex {
 
+using namespace Qt::StringLiterals;
+
 // The payment dialog: what to pay, what the guest gave, what to give back.
 // The change shows black when the amount covers the account, red when it
 // does not, green when it is not a number ("Neplatná suma!").
-class TPayForm : public QDialog
+class PaymentDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TPayForm(QWidget *parent = nullptr);
+    explicit PaymentDialog(QWidget *parent = nullptr);
 
     // Shows the dialog for the table; true when the waiter confirmed payment.
     bool ask(const QString &tableName, long double amount);
 
     enum class ChangeState { Covered, Short, NotANumber };
     ChangeState changeState() const { return m_state; }
-    QLineEdit *incoming() const { return Incoming; }
-    QLabel *giveBack() const { return GiveBack; }
-    QLabel *toPay() const { return ToPay; }
+    QLineEdit *incoming() const { return m_receivedEdit; }
+    QLabel *giveBack() const { return m_changeLabel; }
+    QLabel *toPay() const { return m_toPayLabel; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -33,13 +35,13 @@ private:
     void recalculate();
     void confirm();
 
-    const QString m_captionPattern = QStringLiteral("Zaplacení účtu za stůl %s");
+    const QString m_captionPattern = u"Zaplacení účtu za stůl %s"_s;
     long double m_amount = 0;
     long double m_received = 0;
     ChangeState m_state = ChangeState::NotANumber;
-    QLabel *ToPay;
-    QLineEdit *Incoming;
-    QLabel *GiveBack;
+    QLabel *m_toPayLabel;
+    QLineEdit *m_receivedEdit;
+    QLabel *m_changeLabel;
 };
 
 } // namespace Talirex

@@ -1,4 +1,4 @@
-#include "ui/identpersonal.h"
+#include "ui/identificationdialog.h"
 
 #include "ui/windowposition.h"
 
@@ -7,24 +7,26 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
-TIdentPersonal::TIdentPersonal(QWidget *parent)
+IdentificationDialog::IdentificationDialog(QWidget *parent)
     // A plain dialog rather than a tool window: a tool window of an active
     // window counts as active itself and may never get the keyboard.
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_code(new QLineEdit(this))
     , m_password(new QLineEdit(this))
 {
-    setWindowTitle(QStringLiteral("Identifikace oprav"));
-    m_code->setObjectName(QStringLiteral("KodEdit"));
-    m_password->setObjectName(QStringLiteral("HesloEdit"));
+    setWindowTitle(u"Identifikace oprav"_s);
+    m_code->setObjectName(u"codeEdit"_s);
+    m_password->setObjectName(u"passwordEdit"_s);
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
+    m_password->setStyleSheet(u"lineedit-password-character: 42;"_s); // "*"
 
-    auto *codeLabel = new QLabel(QStringLiteral("Váš identifikační &kód:"), this);
+    auto *codeLabel = new QLabel(u"Váš identifikační &kód:"_s, this);
     codeLabel->setBuddy(m_code);
-    auto *passwordLabel = new QLabel(QStringLiteral("Vaše &heslo:"), this);
+    auto *passwordLabel = new QLabel(u"Vaše &heslo:"_s, this);
     passwordLabel->setBuddy(m_password);
 
     auto *layout = new QFormLayout(this);
@@ -33,25 +35,25 @@ TIdentPersonal::TIdentPersonal(QWidget *parent)
     setFixedSize(sizeHint().expandedTo(QSize(280, 0)));
 }
 
-QString TIdentPersonal::code() const
+QString IdentificationDialog::code() const
 {
     return m_code->text();
 }
 
-QString TIdentPersonal::password() const
+QString IdentificationDialog::password() const
 {
     return m_password->text();
 }
 
-TIdentPersonal::Result TIdentPersonal::ask(QWidget *parent, const QString &caption)
+IdentificationDialog::Result IdentificationDialog::ask(QWidget *parent, const QString &caption)
 {
-    TIdentPersonal dialog(parent);
+    IdentificationDialog dialog(parent);
     dialog.setWindowTitle(caption);
     const bool ok = dialog.exec() == QDialog::Accepted;
     return {ok, dialog.code(), dialog.password()};
 }
 
-void TIdentPersonal::showEvent(QShowEvent *event)
+void IdentificationDialog::showEvent(QShowEvent *event)
 {
     m_code->clear();
     m_password->clear();
@@ -61,7 +63,7 @@ void TIdentPersonal::showEvent(QShowEvent *event)
     m_code->setFocus();
 }
 
-void TIdentPersonal::keyPressEvent(QKeyEvent *event)
+void IdentificationDialog::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Return:

@@ -1,4 +1,4 @@
-#include "tabledivide.h"
+#include "splittabledialog.h"
 
 #include "registerprinting.h"
 
@@ -23,6 +23,8 @@
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace Talirex {
 
@@ -62,66 +64,66 @@ private:
 
 } // namespace
 
-TTableDivide::TTableDivide(const QString &stolyPath, const RegisterPrintContext &printing, QWidget *parent)
+SplitTableDialog::SplitTableDialog(const QString &stolyPath, const RegisterPrintContext &printing, QWidget *parent)
     : QDialog(parent)
     , m_stolyPath(stolyPath)
     , m_printing(printing)
-    , SelectGrid(new QTableWidget(0, 4, this))
-    , StulNum(new QLineEdit(this))
-    , Money(new QLabel(this))
-    , TransIt(new QPushButton(u"&Převeď (F6)"_qs, this))
-    , EndOfTrans(new QPushButton(u"&Konec"_qs, this))
-    , m_printButton(new QPushButton(u"&Tisk přehledu (F8)"_qs, this))
+    , m_linesGrid(new QTableWidget(0, 4, this))
+    , m_targetTableEdit(new QLineEdit(this))
+    , m_markedSumLabel(new QLabel(this))
+    , m_transferButton(new QPushButton(u"&Převeď (F6)"_s, this))
+    , m_finishButton(new QPushButton(u"&Konec"_s, this))
+    , m_printButton(new QPushButton(u"&Tisk přehledu (F8)"_s, this))
 {
-    setObjectName(u"TTableDivide"_qs);
-    SelectGrid->setObjectName(u"SelectGrid"_qs);
-    SelectGrid->setHorizontalHeaderLabels({u"Čas"_qs, u"Kód"_qs, u"Název"_qs, u"Cena"_qs});
-    SelectGrid->verticalHeader()->hide();
-    SelectGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SelectGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SelectGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    SelectGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    SelectGrid->setItemDelegate(new MarkedRowDelegate(false, this));
-    SelectGrid->setItemDelegateForColumn(3, new MarkedRowDelegate(true, this));
-    SelectGrid->setMouseTracking(true);
+    setObjectName(u"splitTableDialog"_s);
+    m_linesGrid->setObjectName(u"linesGrid"_s);
+    m_linesGrid->setHorizontalHeaderLabels({u"Čas"_s, u"Kód"_s, u"Název"_s, u"Cena"_s});
+    m_linesGrid->verticalHeader()->hide();
+    m_linesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_linesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_linesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_linesGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_linesGrid->setItemDelegate(new MarkedRowDelegate(false, this));
+    m_linesGrid->setItemDelegateForColumn(3, new MarkedRowDelegate(true, this));
+    m_linesGrid->setMouseTracking(true);
 
-    StulNum->setMaxLength(5);
-    StulNum->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,5}"_qs), StulNum));
-    auto *targetLabel = new QLabel(u"Převést &na účet:"_qs, this);
-    targetLabel->setBuddy(StulNum);
-    Money->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Money->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Money->setMinimumWidth(90);
+    m_targetTableEdit->setMaxLength(5);
+    m_targetTableEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,5}"_s), m_targetTableEdit));
+    auto *targetLabel = new QLabel(u"Převést &na účet:"_s, this);
+    targetLabel->setBuddy(m_targetTableEdit);
+    m_markedSumLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_markedSumLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_markedSumLabel->setMinimumWidth(90);
 
     auto *side = new QVBoxLayout;
     side->addWidget(targetLabel);
-    side->addWidget(StulNum);
-    side->addWidget(Money);
-    side->addWidget(TransIt);
-    side->addWidget(new QLabel(u"Označené položky (Klávesa INS) budou převedeny"_qs, this));
+    side->addWidget(m_targetTableEdit);
+    side->addWidget(m_markedSumLabel);
+    side->addWidget(m_transferButton);
+    side->addWidget(new QLabel(u"Označené položky (Klávesa INS) budou převedeny"_s, this));
     side->addWidget(m_printButton);
     side->addStretch(1);
-    side->addWidget(EndOfTrans);
+    side->addWidget(m_finishButton);
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(SelectGrid, 1);
+    layout->addWidget(m_linesGrid, 1);
     layout->addLayout(side);
     resize(640, 420);
 
-    for (QPushButton *button : {TransIt, EndOfTrans, m_printButton})
+    for (QPushButton *button : {m_transferButton, m_finishButton, m_printButton})
         button->setAutoDefault(false);
-    connect(TransIt, &QPushButton::clicked, this, &TTableDivide::transfer);
-    connect(EndOfTrans, &QPushButton::clicked, this, &TTableDivide::reject);
-    connect(m_printButton, &QPushButton::clicked, this, &TTableDivide::printOverview);
-    SelectGrid->installEventFilter(this);
-    StulNum->installEventFilter(this);
+    connect(m_transferButton, &QPushButton::clicked, this, &SplitTableDialog::transfer);
+    connect(m_finishButton, &QPushButton::clicked, this, &SplitTableDialog::reject);
+    connect(m_printButton, &QPushButton::clicked, this, &SplitTableDialog::printOverview);
+    m_linesGrid->installEventFilter(this);
+    m_targetTableEdit->installEventFilter(this);
 }
 
-TTableDivide::~TTableDivide()
+SplitTableDialog::~SplitTableDialog()
 {
     closeWorkFile();
 }
 
-void TTableDivide::closeWorkFile()
+void SplitTableDialog::closeWorkFile()
 {
     m_source.reset();
     if (!m_workFile)
@@ -131,7 +133,7 @@ void TTableDivide::closeWorkFile()
     QFile::remove(path);
 }
 
-bool TTableDivide::LoadSplit(const QString &tableName, int splitNumber)
+bool SplitTableDialog::loadSplit(const QString &tableName, int splitNumber)
 {
     m_sourceName = paddedTableName(tableName);
     closeWorkFile();
@@ -139,31 +141,31 @@ bool TTableDivide::LoadSplit(const QString &tableName, int splitNumber)
     if (m_workFile->open(FileAccess::ReadWrite, FileSharing::Exclusive, FileCreation::CreateTruncate)
         != OpenOutcome::Opened) {
         m_workFile.reset();
-        ShowMessage(this, u"Vytvoření pomocného souboru selhalo"_qs, u"Chyba souborů"_qs, MessageIcon::Error);
+        showMessage(this, u"Vytvoření pomocného souboru selhalo"_s, u"Chyba souborů"_s, MessageIcon::Error);
         return false;
     }
-    setWindowTitle(u"Rozdělení stolu %1"_qs.arg(m_sourceName));
-    if (!ExpandTable(tableFilePath(m_stolyPath, m_sourceName, QString::fromUtf16(TableFile::OpenExt))))
+    setWindowTitle(u"Rozdělení stolu %1"_s.arg(m_sourceName));
+    if (!expandTable(tableFilePath(m_stolyPath, m_sourceName, QString::fromUtf16(TableFile::OpenExt))))
         return false;
-    StulNum->setText(proposedSplitTarget(m_sourceName, splitNumber));
+    m_targetTableEdit->setText(proposedSplitTarget(m_sourceName, splitNumber));
     m_splitNumber = splitNumber;
     return true;
 }
 
-bool TTableDivide::ExpandTable(const QString &path)
+bool SplitTableDialog::expandTable(const QString &path)
 {
     m_marked.clear();
     m_pieces.clear();
-    SelectGrid->setRowCount(0);
-    UpdateMarkedSum();
+    m_linesGrid->setRowCount(0);
+    updateMarkedSum();
     m_source = std::make_unique<SharedFile>(path);
     if (m_source->open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead) != OpenOutcome::Opened) {
         m_source.reset();
-        ShowMessage(this, u"Stůl nebylo možné načíst"_qs, u"Nelze rozdělovat"_qs, MessageIcon::Error);
+        showMessage(this, u"Stůl nebylo možné načíst"_s, u"Nelze rozdělovat"_s, MessageIcon::Error);
         return false;
     }
     const qint64 size = m_source->device().size();
-    m_pieces = Talirex::ExpandTable(readItemRecords(m_source->device()).items);
+    m_pieces = Talirex::expandTable(readItemRecords(m_source->device()).items);
     QByteArray work;
     for (const ItemRecord &piece : m_pieces)
         work += piece.toBytes();
@@ -175,28 +177,28 @@ bool TTableDivide::ExpandTable(const QString &path)
         return false;
     }
     if (m_pieces.isEmpty()) {
-        ShowMessage(this, u"Rozdělování nemá smysl"_qs, u"Nelze rozdělit"_qs, MessageIcon::Information);
+        showMessage(this, u"Rozdělování nemá smysl"_s, u"Nelze rozdělit"_s, MessageIcon::Information);
         return false;
     }
-    SelectGrid->setRowCount(int(m_pieces.size()));
+    m_linesGrid->setRowCount(int(m_pieces.size()));
     for (int row = 0; row < m_pieces.size(); ++row) {
         const ItemRecord &piece = m_pieces[row];
-        const QString name = LookupDish(m_printing.menu, piece.code).name;
-        const QStringList texts{CzechLongTime(dateTimeFromDouble(piece.writtenAt).time()),
-                                QString::number(piece.code), name, MoneyText(piece.price)};
+        const QString name = lookupDish(m_printing.menu, piece.code).name;
+        const QStringList texts{czechLongTime(dateTimeFromDouble(piece.writtenAt).time()),
+                                QString::number(piece.code), name, moneyText(piece.price)};
         for (int column = 0; column < 4; ++column) {
             auto *item = new QTableWidgetItem(texts[column]);
             item->setToolTip(name);
             if (column < 2)
                 item->setTextAlignment(Qt::AlignCenter);
-            SelectGrid->setItem(row, column, item);
+            m_linesGrid->setItem(row, column, item);
         }
     }
-    SelectGrid->selectRow(0);
+    m_linesGrid->selectRow(0);
     return true;
 }
 
-void TTableDivide::toggleMark(int row)
+void SplitTableDialog::toggleMark(int row)
 {
     if (row < 0 || row >= m_pieces.size())
         return;
@@ -205,49 +207,49 @@ void TTableDivide::toggleMark(int row)
         m_marked.insert(piece);
     const bool marked = m_marked.contains(piece);
     for (int column = 0; column < 4; ++column)
-        SelectGrid->item(row, column)->setData(MarkedRole, marked);
-    if (row + 1 < SelectGrid->rowCount())
-        SelectGrid->selectRow(row + 1);
-    UpdateMarkedSum();
+        m_linesGrid->item(row, column)->setData(MarkedRole, marked);
+    if (row + 1 < m_linesGrid->rowCount())
+        m_linesGrid->selectRow(row + 1);
+    updateMarkedSum();
 }
 
-void TTableDivide::UpdateMarkedSum()
+void SplitTableDialog::updateMarkedSum()
 {
     float sum = 0;
     for (int piece : std::as_const(m_marked))
         sum += m_pieces.value(piece - 1).price;
-    Money->setText(MoneyText(sum));
-    TransIt->setEnabled(sum > 0);
+    m_markedSumLabel->setText(moneyText(sum));
+    m_transferButton->setEnabled(sum > 0);
 }
 
-bool TTableDivide::checkTarget()
+bool SplitTableDialog::checkTarget()
 {
-    const QString target = TrimTrailingSpaces(StulNum->text());
+    const QString target = trimTrailingSpaces(m_targetTableEdit->text());
     if (target.isEmpty()) {
-        ShowMessage(this, u"Neplatný název stolu!"_qs, u"Nelze převést"_qs, MessageIcon::Warning);
+        showMessage(this, u"Neplatný název stolu!"_s, u"Nelze převést"_s, MessageIcon::Warning);
         return false;
     }
     if (QFileInfo::exists(tableFilePath(m_stolyPath, target, QString::fromUtf16(TableFile::OpenExt)))) {
-        ShowMessage(this, u"Stůl %1 je již obsazen"_qs.arg(RemoveSpaces(target)), u"Nelze převést"_qs,
+        showMessage(this, u"Stůl %1 je již obsazen"_s.arg(removeSpaces(target)), u"Nelze převést"_s,
                     MessageIcon::Warning);
         return false;
     }
     return true;
 }
 
-void TTableDivide::transfer()
+void SplitTableDialog::transfer()
 {
-    if (!TransIt->isEnabled())
+    if (!m_transferButton->isEnabled())
         return;
     if (!checkTarget()) {
-        StulNum->setFocus();
+        m_targetTableEdit->setFocus();
         return;
     }
     m_source.reset(); // the transfer moves the file itself
     const TransferOutcome outcome =
-        transferSplitPieces(m_stolyPath, m_sourceName, StulNum->text(), m_pieces, m_marked);
+        transferSplitPieces(m_stolyPath, m_sourceName, m_targetTableEdit->text(), m_pieces, m_marked);
     if (outcome != TransferOutcome::Transferred)
-        ShowMessage(this, u"Při převodu došlo k chybě."_qs, u"Nelze převést"_qs, MessageIcon::Error);
+        showMessage(this, u"Při převodu došlo k chybě."_s, u"Nelze převést"_s, MessageIcon::Error);
     const bool nothingLeft = outcome == TransferOutcome::Transferred
                              && !QFileInfo::exists(tableFilePath(m_stolyPath, m_sourceName,
                                                                  QString::fromUtf16(TableFile::OpenExt)));
@@ -255,57 +257,57 @@ void TTableDivide::transfer()
         accept(); // every piece has moved
         return;
     }
-    if (LoadSplit(m_sourceName, m_splitNumber + (outcome == TransferOutcome::Transferred ? 1 : 0)))
-        StulNum->setFocus();
+    if (loadSplit(m_sourceName, m_splitNumber + (outcome == TransferOutcome::Transferred ? 1 : 0)))
+        m_targetTableEdit->setFocus();
     else
         accept();
 }
 
-void TTableDivide::printOverview()
+void SplitTableDialog::printOverview()
 {
-    const SlotPrintResult result = PrintSplitOverview(m_printing, m_stolyPath + m_sourceName, StulNum->text(),
+    const SlotPrintResult result = printSplitOverview(m_printing, m_stolyPath + m_sourceName, m_targetTableEdit->text(),
                                                       m_pieces);
     if (result.status == SlotPrintResult::Status::SlotNotUsed)
-        ShowMessage(this, u"Přehled není možno vytisknout"_qs, u"Tiskárna nebyla nastavena"_qs,
+        showMessage(this, u"Přehled není možno vytisknout"_s, u"Tiskárna nebyla nastavena"_s,
                     MessageIcon::Information);
     else if (result.status == SlotPrintResult::Status::Failed)
-        ShowMessage(this, u"Chyba tiskárny"_qs, u"Nelze tisknout"_qs, MessageIcon::Error);
+        showMessage(this, u"Chyba tiskárny"_s, u"Nelze tisknout"_s, MessageIcon::Error);
 }
 
-bool TTableDivide::eventFilter(QObject *watched, QEvent *event)
+bool SplitTableDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == SelectGrid && key->key() == Qt::Key_Insert) {
-            toggleMark(SelectGrid->currentRow());
+        if (watched == m_linesGrid && key->key() == Qt::Key_Insert) {
+            toggleMark(m_linesGrid->currentRow());
             return true;
         }
-        if (watched == StulNum && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            SelectGrid->setFocus();
+        if (watched == m_targetTableEdit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            m_linesGrid->setFocus();
             return true;
         }
-        if (watched == StulNum && key->key() == Qt::Key_Escape) {
-            if (StulNum->text().isEmpty())
+        if (watched == m_targetTableEdit && key->key() == Qt::Key_Escape) {
+            if (m_targetTableEdit->text().isEmpty())
                 reject();
             else
-                StulNum->clear();
+                m_targetTableEdit->clear();
             return true;
         }
     }
-    if (event->type() == QEvent::FocusOut && watched == StulNum && isVisible()) {
+    if (event->type() == QEvent::FocusOut && watched == m_targetTableEdit && isVisible()) {
         // Moving on from the target field checks it; ending the dialog does not.
         QWidget *next = QApplication::focusWidget();
-        if (next && next != EndOfTrans && isAncestorOf(next) && !checkTarget())
-            StulNum->setFocus();
+        if (next && next != m_finishButton && isAncestorOf(next) && !checkTarget())
+            m_targetTableEdit->setFocus();
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TTableDivide::keyPressEvent(QKeyEvent *event)
+void SplitTableDialog::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_F2:
-        StulNum->setFocus();
+        m_targetTableEdit->setFocus();
         return;
     case Qt::Key_F6:
         transfer();
@@ -321,7 +323,7 @@ void TTableDivide::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void TTableDivide::hideEvent(QHideEvent *event)
+void SplitTableDialog::hideEvent(QHideEvent *event)
 {
     closeWorkFile();
     QDialog::hideEvent(event);

@@ -23,14 +23,14 @@ class QTreeWidget;
 namespace Talirex {
 
 class OrderGrid;
-class TProgressForm;
-class TShowNormy;
+class ProgressDialog;
+class DishPicker;
 struct RegisterPrintContext;
 
 // The cash register's one window: the selection page, where a table is
 // typed or chosen from the open tables and unpaid accounts, and the table
 // sheet, where its lines are shown and new ones ordered by code and count.
-class TPokladnaWindow : public QMainWindow
+class RegisterWindow : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -40,27 +40,27 @@ public:
     };
     static Options optionsFrom(const QStringList &arguments);
 
-    TPokladnaWindow(SettingsStore &store, const StartupSettings &startup, Options options,
+    RegisterWindow(SettingsStore &store, const StartupSettings &startup, Options options,
                     QWidget *parent = nullptr);
-    ~TPokladnaWindow() override;
+    ~RegisterWindow() override;
 
     // Loads the menu and the staff, shows the selection page and its lists.
-    void initialize(TProgressForm *progress = nullptr);
+    void initialize(ProgressDialog *progress = nullptr);
 
     bool tableShown() const;
     QString currentTableName() const;
     const NameValueList &menu() const { return m_menu; }
-    QLineEdit *tableField() const { return StulNum; }
-    QLineEdit *codeField() const { return KodEdit; }
-    QLineEdit *countField() const { return PocetEdit; }
-    OrderGrid *grid() const { return PolozkyGrid; }
-    QTreeWidget *openTablesList() const { return StolyList; }
-    QTreeWidget *unpaidList() const { return ClStolyList; }
-    QLabel *nameLabel() const { return NameEd; }
-    QLabel *totalLabel() const { return TotalP; }
+    QLineEdit *tableField() const { return m_tableEdit; }
+    QLineEdit *codeField() const { return m_codeEdit; }
+    QLineEdit *countField() const { return m_countEdit; }
+    OrderGrid *grid() const { return m_orderGrid; }
+    QTreeWidget *openTablesList() const { return m_openTablesList; }
+    QTreeWidget *unpaidList() const { return m_unpaidAccountsList; }
+    QLabel *nameLabel() const { return m_dishNameLabel; }
+    QLabel *totalLabel() const { return m_totalLabel; }
     QTabBar *tableTabs() const { return m_tabs; }
     QString statusHint() const;
-    TShowNormy *dishPicker() const { return m_picker; }
+    DishPicker *dishPicker() const { return m_picker; }
     bool inCorrectionMode() const { return m_correctionMode; }
 
     // The payment dialog's answer; tests replace it.
@@ -92,7 +92,7 @@ private:
     bool loadTable(const QString &name);
     void leaveTableFile();
     void escapeCommand(QWidget *source);
-    void RefreshTableLists();
+    void refreshTableLists();
     void focusList(QTreeWidget *list);
     void chooseFromList(QTreeWidget *list);
 
@@ -100,17 +100,17 @@ private:
     void codeChanged();
     void confirmCode();
     void confirmCount();
-    void UpdateTotal();
-    void NewEntryRow();
+    void updateTotal();
+    void newEntryRow();
     void pickDish();
 
     // Renaming
     void startRenaming();
-    void RenameTable();
+    void renameTable();
 
     // Corrections (F9): one change of one line after identification
-    void Oprava1Click();
-    void SetCorrectionMode(bool on);
+    void toggleCorrectionMode();
+    void setCorrectionMode(bool on);
     void selectLine(int row);
     void moveSelection(int key);
     void correctDish();
@@ -124,11 +124,11 @@ private:
     void splitTable();
 
     // Closing and paying
-    void Zavritucet1Click();
+    void closeAccount();
     bool paymentQuestion(const QString &tableName);
-    void PrintReceiptFile(const QString &path);
-    void RepUcetClick();
-    void PrintTickets();
+    void printReceiptFile(const QString &path);
+    void reprintReceipt();
+    void printTickets();
 
     QString stolyPath() const;
     QString tableFileOf(const QString &name, const char16_t *extension) const;
@@ -152,22 +152,22 @@ private:
     QString m_formerHint;
     PaymentPrompt m_paymentPrompt;
 
-    QLabel *TotalP = nullptr;
+    QLabel *m_totalLabel = nullptr;
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
-    QWidget *VybstulSheet = nullptr;
-    QWidget *StulSheet = nullptr;
-    QLineEdit *StulNum = nullptr;
-    QTreeWidget *StolyList = nullptr;
-    QTreeWidget *ClStolyList = nullptr;
-    OrderGrid *PolozkyGrid = nullptr;
-    QLineEdit *KodEdit = nullptr;
-    QLabel *NameEd = nullptr;
-    QLabel *CenaEd = nullptr;
-    QLineEdit *PocetEdit = nullptr;
-    QLabel *Celkem = nullptr;
+    QWidget *m_selectionPage = nullptr;
+    QWidget *m_tablePage = nullptr;
+    QLineEdit *m_tableEdit = nullptr;
+    QTreeWidget *m_openTablesList = nullptr;
+    QTreeWidget *m_unpaidAccountsList = nullptr;
+    OrderGrid *m_orderGrid = nullptr;
+    QLineEdit *m_codeEdit = nullptr;
+    QLabel *m_dishNameLabel = nullptr;
+    QLabel *m_priceLabel = nullptr;
+    QLineEdit *m_countEdit = nullptr;
+    QLabel *m_totalField = nullptr;
     QLabel *m_hintPanel = nullptr;
-    TShowNormy *m_picker = nullptr;
+    DishPicker *m_picker = nullptr;
     QHash<QWidget *, QString> m_hints;
 };
 

@@ -11,11 +11,11 @@ namespace Talirex {
 //   Enter in the code field moves to the password field (nothing happens
 //   while the code field is empty); Enter elsewhere closes with OK;
 //   Escape closes with Cancel. Each showing starts with empty fields.
-class TIdentPersonal : public QDialog
+class IdentificationDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TIdentPersonal(QWidget *parent = nullptr);
+    explicit IdentificationDialog(QWidget *parent = nullptr);
 
     QString code() const;
     QString password() const;
