@@ -2,23 +2,23 @@
 // built-in user set (its salted digest is computed at every attempt) and a
 // client's connect, link and request of "SystemDDE".
 
+#include "core/link/shelllink.h"
+#include "core/link/systemitem.h"
 #include "core/login/accesscheck.h"
 #include "core/login/builtinuser.h"
-#include "core/link/shelllink.h"
 #include "core/records/stafffile.h"
-#include "core/link/systemitem.h"
 #include "core/settings/workplacesettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
+
 #include <benchmark/benchmark.h>
 
 using namespace Talirex;
 
 using namespace Qt::StringLiterals;
-
 
 namespace {
 
@@ -32,8 +32,7 @@ void staffLogin(benchmark::State &state)
     store.writeSettingsSection(u"Directories"_s, directories);
     StaffList staff;
     for (char16_t code = u'A'; code <= u'Z'; ++code)
-        staff.put({u"Zaměstnanec "_s + QChar(code), u"0000000000"_s, QChar(code),
-                   u"heslo"_s, 12});
+        staff.put({u"Zaměstnanec "_s + QChar(code), u"0000000000"_s, QChar(code), u"heslo"_s, 12});
     saveStaff(staff, dir.filePath(u"Normy/personal.nrm"_s));
     setBuiltInUser(store, u"SPRAVA"_s, u"tajne heslo"_s);
 
@@ -67,7 +66,8 @@ void clientStartUpLink(benchmark::State &state)
         benchmark::DoNotOptimize(item);
     }
 
-    QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server, [server] { delete server; }, Qt::BlockingQueuedConnection);
     serverThread.quit();
     serverThread.wait();
 }

@@ -9,7 +9,6 @@ using namespace Talirex;
 
 using namespace Qt::StringLiterals;
 
-
 // A receipt of `lines` items filled and drawn on the recording surface:
 // one markup call for the header, one per line, one for the footer.
 static void BM_PrintReceipt(benchmark::State &state)

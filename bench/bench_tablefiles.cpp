@@ -5,12 +5,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 using namespace Talirex;
 
 using namespace Qt::StringLiterals;
-
 
 namespace {
 

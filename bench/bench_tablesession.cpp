@@ -7,12 +7,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 using namespace Talirex;
 
 using namespace Qt::StringLiterals;
-
 
 namespace {
 
@@ -32,7 +32,8 @@ void OpenTableOf200LinesAndConfirmOne(benchmark::State &state)
     const QString stoly = dir.path() + u'/';
     NameValueList menu;
     for (int code = 1; code <= 90; ++code)
-        menu.append(dishCodeText(code), menuEntryValue(u"Jídlo "_s + QString::number(code), 45.5f, code % 2, 2));
+        menu.append(dishCodeText(code),
+                    menuEntryValue(u"Jídlo "_s + QString::number(code), 45.5f, code % 2, 2));
     QByteArray table;
     for (int i = 0; i < 200; ++i)
         table += line(i).toBytes();

@@ -1,9 +1,7 @@
+#include "core/tables/tablerecords.h"
 #include "fuzzsupport.h"
 
-#include "core/tables/tablerecords.h"
-
 using namespace Talirex;
-
 
 // Journals and closings: account headers, each followed by the items it
 // announces; the accounts read cover the data up to the damage exactly.

@@ -1,9 +1,7 @@
+#include "core/records/discountfile.h"
 #include "fuzzsupport.h"
 
-#include "core/records/discountfile.h"
-
 using namespace Talirex;
-
 
 // The discount reader: complete records come back byte for byte.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

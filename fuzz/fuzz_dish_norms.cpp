@@ -4,7 +4,6 @@ using namespace Talirex;
 
 using namespace Qt::StringLiterals;
 
-
 // njidla.nrm: reading, block replacement and removal.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

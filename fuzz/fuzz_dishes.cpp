@@ -1,10 +1,8 @@
-#include "fuzzsupport.h"
-
 #include "core/records/dishlookup.h"
 #include "core/records/menufile.h"
+#include "fuzzsupport.h"
 
 using namespace Talirex;
-
 
 // The menu reader: complete records come back byte for byte.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

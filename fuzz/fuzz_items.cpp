@@ -1,9 +1,7 @@
+#include "core/tables/tablerecords.h"
 #include "fuzzsupport.h"
 
-#include "core/tables/tablerecords.h"
-
 using namespace Talirex;
-
 
 // Open-table files: 32-byte item records until the data ends.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,9 +1,7 @@
+#include "core/records/materialfile.h"
 #include "fuzzsupport.h"
 
-#include "core/records/materialfile.h"
-
 using namespace Talirex;
-
 
 // The raw-material reader: complete records come back byte for byte and
 // every code text reads back as the same code.

@@ -1,9 +1,7 @@
+#include "core/records/selectionfile.h"
 #include "fuzzsupport.h"
 
-#include "core/records/selectionfile.h"
-
 using namespace Talirex;
-
 
 // Selection files: the codes read are dish code texts and are saved and
 // read back unchanged.

@@ -1,9 +1,7 @@
+#include "core/records/stafffile.h"
 #include "fuzzsupport.h"
 
-#include "core/records/stafffile.h"
-
 using namespace Talirex;
-
 
 // The staff reader: every complete record is written back with the same
 // size and reads back the same (spare bytes become zero); the list keeps

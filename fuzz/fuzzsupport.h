@@ -5,22 +5,22 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QJsonDocument>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 using namespace Talirex;
 
-
 // Shared by the fuzz targets and by their replay in the test build.
 
 // Aborts on a broken property, which both libFuzzer and the replay notice.
-#define FUZZ_CHECK(condition)                                                                    \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);   \
-            std::abort();                                                                        \
-        }                                                                                        \
+#define FUZZ_CHECK(condition)                                                                                \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);               \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (false)
 
 // The input without a copy, so reads past its end reach the sanitizer.

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "core/records/normfile.h"
 #include "fuzzsupport.h"
 
-#include "core/records/normfile.h"
-
 using namespace Talirex;
-
 
 // What the two norm files share: reading them, and replacing or removing a
 // block, which must keep every other complete block and its place.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>

@@ -19,9 +19,8 @@ SlotPrintResult printDocumentOnSlot(const SettingsStore &store, int slot, const 
         result.status = SlotPrintResult::Status::SlotNotUsed;
         return result;
     }
-    const DocumentTemplate documentTemplate = options.fixedTemplate
-                                                  ? *options.fixedTemplate
-                                                  : loadDocumentTemplate(store, slot);
+    const DocumentTemplate documentTemplate
+        = options.fixedTemplate ? *options.fixedTemplate : loadDocumentTemplate(store, slot);
     PrinterJob job(printer);
     if (!job.begin(title)) {
         result.message = job.errorText();

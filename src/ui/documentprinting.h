@@ -13,14 +13,14 @@ namespace Talirex {
 // "Diacritic" switch, end the job.
 struct SlotPrintOptions {
     std::optional<DocumentTemplate> fixedTemplate; // instead of the slot's template
-    bool skipUnusedSlot = false;                   // print nothing when "Used" is off
+    bool skipUnusedSlot = false; // print nothing when "Used" is off
 };
 
 struct SlotPrintResult {
     enum class Status { Printed, SlotNotUsed, Failed };
     Status status = Status::Failed;
-    QString message;    // why it failed
-    QString printer;    // the queue printed to; empty for a PDF file
+    QString message; // why it failed
+    QString printer; // the queue printed to; empty for a PDF file
     QString outputFile; // the PDF file when there was no printer
 };
 

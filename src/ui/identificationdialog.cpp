@@ -14,9 +14,9 @@ namespace Talirex {
 IdentificationDialog::IdentificationDialog(QWidget *parent)
     // A plain dialog rather than a tool window: a tool window of an active
     // window counts as active itself and may never get the keyboard.
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_code(new QLineEdit(this))
-    , m_password(new QLineEdit(this))
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_code(new QLineEdit(this)),
+      m_password(new QLineEdit(this))
 {
     setWindowTitle(u"Identifikace oprav"_s);
     m_code->setObjectName(u"codeEdit"_s);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QString>
+
 #include <functional>
 
 namespace Talirex {

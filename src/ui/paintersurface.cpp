@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -59,18 +60,22 @@ QString findFamily(const QString &face)
         if (const QString family = installed(candidate); !family.isEmpty())
             return family;
     return QFontDatabase::systemFont(kind == FontKind::Monospace ? QFontDatabase::FixedFont
-                                                                  : QFontDatabase::GeneralFont)
+                                                                 : QFontDatabase::GeneralFont)
         .family();
 }
 
 QByteArray readerFormat(PictureKind kind)
 {
     switch (kind) {
-    case PictureKind::Bitmap: return "bmp";
-    case PictureKind::Icon: return "ico";
-    case PictureKind::Jpeg: return "jpeg";
+    case PictureKind::Bitmap:
+        return "bmp";
+    case PictureKind::Icon:
+        return "ico";
+    case PictureKind::Jpeg:
+        return "jpeg";
     case PictureKind::Metafile: // Qt reads no Windows metafiles
-    case PictureKind::None: break;
+    case PictureKind::None:
+        break;
     }
     return {};
 }
@@ -90,8 +95,8 @@ QString drawable(const QString &text)
 } // namespace
 
 PainterSurface::PainterSurface(QPainter &painter)
-    : DrawSurface(SurfaceFont{u"Arial"_s, 10})
-    , m_painter(painter)
+    : DrawSurface(SurfaceFont{u"Arial"_s, 10}),
+      m_painter(painter)
 {
     const QPaintDevice *device = painter.device();
     setClipRect(device ? QRect(0, 0, device->width(), device->height()) : QRect());

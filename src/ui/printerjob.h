@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QString>
+
 #include <memory>
 
 class QPrinter;

@@ -1,7 +1,7 @@
 #include "ui/printerslot.h"
 
-#include "core/text/cp1250.h"
 #include "core/settings/workplacesettings.h"
+#include "core/text/cp1250.h"
 
 #include <QPageSize>
 #include <QPrinter>
@@ -48,9 +48,8 @@ QByteArray pageSetupBytes(const QPrinter &printer)
 {
     const QPageLayout layout = printer.pageLayout();
     const QSize points = layout.pageSize().sizePoints();
-    QByteArray bytes = QByteArray(pageSetupTag) + ';' + layout.pageSize().key().toLatin1().left(64)
-                       + ';' + QByteArray::number(points.width()) + ';'
-                       + QByteArray::number(points.height()) + ';'
+    QByteArray bytes = QByteArray(pageSetupTag) + ';' + layout.pageSize().key().toLatin1().left(64) + ';'
+                       + QByteArray::number(points.width()) + ';' + QByteArray::number(points.height()) + ';'
                        + (layout.orientation() == QPageLayout::Landscape ? "L" : "P") + ';'
                        + QByteArray::number(printer.copyCount());
     return bytes.left(maxPageSetupBytes);
@@ -65,8 +64,8 @@ bool applyPageSetup(QPrinter &printer, const QByteArray &bytes)
     const int width = fields[2].toInt(&widthOk);
     const int height = fields[3].toInt(&heightOk);
     const int copies = fields[5].toInt(&copiesOk);
-    if (!widthOk || !heightOk || !copiesOk || width <= 0 || height <= 0 || width > 100000
-        || height > 100000 || copies < 1 || copies > 999)
+    if (!widthOk || !heightOk || !copiesOk || width <= 0 || height <= 0 || width > 100000 || height > 100000
+        || copies < 1 || copies > 999)
         return false;
     printer.setPageSize(QPageSize(QSize(width, height), QString::fromLatin1(fields[1])));
     printer.setPageOrientation(fields[4] == "L" ? QPageLayout::Landscape : QPageLayout::Portrait);

@@ -13,8 +13,8 @@ namespace Talirex {
 ProgressDialog::ProgressDialog(QWidget *parent)
     // Not a tool window: Esc must reach it, and a tool window of an active
     // window may never get the keyboard itself.
-    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_bar(new QProgressBar(this))
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_bar(new QProgressBar(this))
 {
     setWindowTitle(u"Inicializace"_s);
     setFocusPolicy(Qt::StrongFocus);

@@ -23,8 +23,8 @@ QSize screenSize()
 } // namespace
 
 ShellLinkClient::ShellLinkClient(SuiteProgram program, QObject *parent)
-    : QObject(parent)
-    , m_program(program)
+    : QObject(parent),
+      m_program(program)
 {
     connect(&m_link, &LinkClient::itemChanged, this, [this](const QString &item, const QByteArray &data) {
         if (item == ShellLink::SystemItem)
@@ -36,8 +36,7 @@ ShellLinkClient::~ShellLinkClient() = default;
 
 bool ShellLinkClient::start(const QStringList &arguments)
 {
-    if (m_program == SuiteProgram::Pokladna
-        && arguments.mid(1).contains(u"/SA"_s, Qt::CaseInsensitive)) {
+    if (m_program == SuiteProgram::Pokladna && arguments.mid(1).contains(u"/SA"_s, Qt::CaseInsensitive)) {
         m_standAlone = true;
         return true;
     }
@@ -95,14 +94,14 @@ ShellLinkClient::Outcome ShellLinkClient::publishSystemItem(const QByteArray &da
 
 void ShellLinkClient::refuseRights()
 {
-    showMessage(m_window, u"Nemáte oprávnění spouštět tento program."_s,
-                u"Kontrola práv"_s, MessageIcon::Error);
+    showMessage(m_window, u"Nemáte oprávnění spouštět tento program."_s, u"Kontrola práv"_s,
+                MessageIcon::Error);
 }
 
 void ShellLinkClient::noShell()
 {
-    showMessage(m_window, u"Nelze spustit.\r\nMusíte mít spuštěný Talirex"_s,
-                u"Pozor"_s, MessageIcon::Warning);
+    showMessage(m_window, u"Nelze spustit.\r\nMusíte mít spuštěný Talirex"_s, u"Pozor"_s,
+                MessageIcon::Warning);
 }
 
 } // namespace Talirex

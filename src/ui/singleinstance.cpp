@@ -17,8 +17,8 @@ const QByteArray activateRequest = "activate\n";
 }
 
 SingleInstanceGuard::SingleInstanceGuard(const QString &programName, QObject *parent)
-    : QObject(parent)
-    , m_programName(programName)
+    : QObject(parent),
+      m_programName(programName)
 {
     connect(this, &SingleInstanceGuard::activationRequested, this, [this] { bringToFront(m_window); });
 }

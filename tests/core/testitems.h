@@ -7,7 +7,6 @@
 
 using namespace Talirex;
 
-
 inline ItemRecord item(quint16 code, float price, qint32 count, double writtenAt = 46368.75)
 {
     ItemRecord r;

@@ -51,30 +51,31 @@ QByteArray lines(const QList<QByteArray> &list)
 
 const QByteArray dish7 = R"({"code":7,"name":"Guláš","price":45,"group":1,"vat":2})";
 const QByteArray dish12 = R"({"code":12,"name":"","price":0.15,"group":0,"vat":0})";
-const QByteArray materialMA12 =
-    R"({"code":"MA12","letters":"MA","number":12,"name":"Mouka hladká","unit":1,"price":40.5,"vat":0})";
-const QByteArray materialMa5 =
-    R"({"code":"ma5","letters":"ma","number":5,"name":"Sůl \"jemná\"","unit":4,"price":0.1,"vat":1})";
-const QByteArray norm7 =
-    R"({"dish":7,"lines":[{"material":"MA1","qty":0.15},{"material":"SA1","qty":0.5}]})";
+const QByteArray materialMA12
+    = R"({"code":"MA12","letters":"MA","number":12,"name":"Mouka hladká","unit":1,"price":40.5,"vat":0})";
+const QByteArray materialMa5
+    = R"({"code":"ma5","letters":"ma","number":5,"name":"Sůl \"jemná\"","unit":4,"price":0.1,"vat":1})";
+const QByteArray norm7 = R"({"dish":7,"lines":[{"material":"MA1","qty":0.15},{"material":"SA1","qty":0.5}]})";
 const QByteArray norm12 = R"({"dish":12,"lines":[{"material":"MA12","qty":1}]})";
 const QByteArray normSA1 = R"({"material":"SA1","lines":[{"material":"MA1","qty":0.5}]})";
-const QByteArray staffA =
-    R"({"code":"A","name":"Jana Nováková","rc":"0000000000","rights":255,"rights_text":"PJTSVZMU "})";
+const QByteArray staffA
+    = R"({"code":"A","name":"Jana Nováková","rc":"0000000000","rights":255,"rights_text":"PJTSVZMU "})";
 const QByteArray staffB = R"({"code":"B","name":"Petr","rc":"8001011234","rights":5,"rights_text":"PT "})";
-const QByteArray discount =
-    R"({"description":"Šťastná hodina","percent":10,"from":"14:00:00","to":"16:00:00","password":"Ne"})";
+const QByteArray discount
+    = R"({"description":"Šťastná hodina","percent":10,"from":"14:00:00","to":"16:00:00","password":"Ne"})";
 const QByteArray item7 = R"({"code":7,"price":45,"count":2,"time":"2026-12-12T18:30:05"})";
 const QByteArray item12 = R"({"code":12,"price":32.5,"count":1,"time":"2026-12-12T18:41:00"})";
-const QByteArray account5 = R"({"table":"12   ","number":5,"numbered":true,"kind":0,"closed":"2026-12-12T20:01:00","items":[)"
-                            + item7 + "]}";
-const QByteArray account0 =
-    R"({"table":"3    ","number":0,"numbered":false,"kind":1,"closed":"2026-12-12T21:15:30","items":[]})";
+const QByteArray account5
+    = R"({"table":"12   ","number":5,"numbered":true,"kind":0,"closed":"2026-12-12T20:01:00","items":[)"
+      + item7 + "]}";
+const QByteArray account0
+    = R"({"table":"3    ","number":0,"numbered":false,"kind":1,"closed":"2026-12-12T21:15:30","items":[]})";
 
-const QByteArray changed =
-    R"({"table":"12   ","corrector":"A","time":"2026-12-12T19:02:10","kind":1,"before":{"code":7,"price":45,"count":3,"time":"2026-12-12T18:30:05"},"after":{"code":7,"price":45,"count":2,"time":"2026-12-12T19:02:10"}})";
-const QByteArray deleted =
-    R"({"table":"12   ","corrector":"A","time":"2026-12-12T19:05:00","kind":0,"before":)" + item12 + R"(,"after":null})";
+const QByteArray changed
+    = R"({"table":"12   ","corrector":"A","time":"2026-12-12T19:02:10","kind":1,"before":{"code":7,"price":45,"count":3,"time":"2026-12-12T18:30:05"},"after":{"code":7,"price":45,"count":2,"time":"2026-12-12T19:02:10"}})";
+const QByteArray deleted
+    = R"({"table":"12   ","corrector":"A","time":"2026-12-12T19:05:00","kind":0,"before":)" + item12
+      + R"(,"after":null})";
 
 QByteArray damage(int offset, const char *reason)
 {
@@ -128,12 +129,16 @@ private Q_SLOTS:
                                    << lines({materialMA12, damage(33, "incomplete raw-material record")});
         QTest::newRow("dish norms") << u"njidla.nrm"_s << 121
                                     << lines({norm7, damage(74, "block announces 1 lines, file holds 0")});
-        QTest::newRow("material norms") << u"nsurov.nrm"_s << 20 << lines({damage(0, "incomplete norm header")});
+        QTest::newRow("material norms")
+            << u"nsurov.nrm"_s << 20 << lines({damage(0, "incomplete norm header")});
         QTest::newRow("selection") << u"obedy.szn"_s << 8
                                    << lines({R"({"code":"0012"})", damage(6, "line is not a dish code")});
-        QTest::newRow("staff") << u"personal.nrm"_s << 59 << lines({staffA, damage(37, "incomplete staff record")});
-        QTest::newRow("discounts") << u"slevy.nrm"_s << 41 << lines({damage(0, "incomplete discount record")});
-        QTest::newRow("items") << u"12   .stl"_s << 63 << lines({item7, damage(32, "incomplete item record")});
+        QTest::newRow("staff") << u"personal.nrm"_s << 59
+                               << lines({staffA, damage(37, "incomplete staff record")});
+        QTest::newRow("discounts") << u"slevy.nrm"_s << 41
+                                   << lines({damage(0, "incomplete discount record")});
+        QTest::newRow("items") << u"12   .stl"_s << 63
+                               << lines({item7, damage(32, "incomplete item record")});
         QTest::newRow("accounts") << u"zavreno.out"_s << 103
                                   << lines({account5, damage(68, "incomplete account header")});
         QTest::newRow("corrections") << u"opravy.rec"_s << 150
@@ -156,14 +161,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("out");
-        QTest::newRow("forced kind") << QStringList{u"dump"_s, u"--kind"_s, u"dishes"_s, u"make_fixtures.py"_s}
+        QTest::newRow("forced kind") << QStringList{u"dump"_s, u"--kind"_s, u"dishes"_s,
+                                                    u"make_fixtures.py"_s}
                                      << 1 << QByteArray("{\"code\":8483,\"name\":\"usr/bin/env python3\\n");
         QTest::newRow("forced kind after the file")
             << QStringList{u"dump"_s, u"jidla.nrm"_s, u"--kind=items"_s} << 1
             << QByteArray(R"({"damaged_at":0,"reason":"incomplete item record"})");
-        QTest::newRow("name of no kind") << QStringList{u"dump"_s, u"make_fixtures.py"_s} << 2 << QByteArray();
-        QTest::newRow("unknown kind") << QStringList{u"dump"_s, u"jidla.nrm"_s, u"--kind"_s, u"menu"_s} << 2
-                                      << QByteArray();
+        QTest::newRow("name of no kind")
+            << QStringList{u"dump"_s, u"make_fixtures.py"_s} << 2 << QByteArray();
+        QTest::newRow("unknown kind")
+            << QStringList{u"dump"_s, u"jidla.nrm"_s, u"--kind"_s, u"menu"_s} << 2 << QByteArray();
         QTest::newRow("missing file") << QStringList{u"dump"_s, u"none/jidla.nrm"_s} << 3 << QByteArray();
         QTest::newRow("a folder") << QStringList{u"dump"_s, u"."_s, u"--kind"_s, u"items"_s} << 3
                                   << QByteArray();
@@ -210,8 +217,8 @@ private Q_SLOTS:
 
         QVERIFY(writeFile(root + u"/Stoly/3    .stc"_s, fixture(u"zavreno.out"_s).left(50)));
         run = runTool({u"verify"_s, root});
-        const QByteArray damaged = root.toUtf8()
-                                   + "/Stoly/3    .stc\tdamaged at 0: account announces 1 items, file holds 0\n";
+        const QByteArray damaged
+            = root.toUtf8() + "/Stoly/3    .stc\tdamaged at 0: account announces 1 items, file holds 0\n";
         QVERIFY2(run.out.contains(damaged), run.out.constData());
         QCOMPARE(run.out.count('\n'), 7);
         QCOMPARE(run.exitCode, 1);
@@ -220,4 +227,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestDataTool)
 #include "test_datatool.moc"
-

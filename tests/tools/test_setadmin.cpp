@@ -43,7 +43,8 @@ private Q_SLOTS:
         QTest::newRow("empty password") << QStringList{u"x.ini"_s, u"KOD"_s} << QByteArray("\n");
         QTest::newRow("no input") << QStringList{u"x.ini"_s, u"KOD"_s} << QByteArray();
         QTest::newRow("empty code") << QStringList{u"x.ini"_s, QString()} << QByteArray("heslo\n");
-        QTest::newRow("password as argument") << QStringList{u"x.ini"_s, u"KOD"_s, u"heslo"_s} << QByteArray();
+        QTest::newRow("password as argument")
+            << QStringList{u"x.ini"_s, u"KOD"_s, u"heslo"_s} << QByteArray();
     }
     void refusals()
     {
@@ -57,4 +58,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestSetAdmin)
 #include "test_setadmin.moc"
-

@@ -38,9 +38,9 @@ private Q_SLOTS:
             defaultText = box->defaultButton() ? box->defaultButton()->text().remove(u'&') : QString();
             box->button(QMessageBox::No)->click();
         });
-        const auto answer = showMessage(nullptr, u"Opravdu odebrat?\r\nDruhý řádek"_s, u"Odebrání počítače"_s,
-                                        MessageIcon::Question, QMessageBox::Yes | QMessageBox::No,
-                                        QMessageBox::Yes);
+        const auto answer
+            = showMessage(nullptr, u"Opravdu odebrat?\r\nDruhý řádek"_s, u"Odebrání počítače"_s,
+                          MessageIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         QCOMPARE(answer, QMessageBox::No);
         QCOMPARE(shownText, u"Opravdu odebrat?\nDruhý řádek"_s);
         buttonTexts.sort();
@@ -52,12 +52,12 @@ private Q_SLOTS:
     {
         MessageRecorder recorder;
         recorder.answerNext(QMessageBox::No);
-        QCOMPARE(showMessage(nullptr, u"a"_s, u"A"_s, MessageIcon::Warning, QMessageBox::Yes | QMessageBox::No,
-                             QMessageBox::Yes),
+        QCOMPARE(showMessage(nullptr, u"a"_s, u"A"_s, MessageIcon::Warning,
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes),
                  QMessageBox::No);
         // Without a queued answer the default button answers, else the first.
-        QCOMPARE(showMessage(nullptr, u"b"_s, u"B"_s, MessageIcon::Question, QMessageBox::Yes | QMessageBox::No,
-                             QMessageBox::No),
+        QCOMPARE(showMessage(nullptr, u"b"_s, u"B"_s, MessageIcon::Question,
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No),
                  QMessageBox::No);
         QCOMPARE(showMessage(nullptr, u"c\r\nd"_s, u"C"_s, MessageIcon::Error), QMessageBox::Ok);
         QCOMPARE(recorder.texts(), (QStringList{u"a"_s, u"b"_s, u"c\r\nd"_s}));
@@ -113,7 +113,8 @@ private Q_SLOTS:
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Return); // empty password
         });
-        const IdentificationDialog::Result result = IdentificationDialog::ask(nullptr, u"Kontrola přístupu"_s);
+        const IdentificationDialog::Result result
+            = IdentificationDialog::ask(nullptr, u"Kontrola přístupu"_s);
         QVERIFY(result.ok);
         QCOMPARE(result.code, u"a"_s);
         QCOMPARE(result.password, QString());
@@ -142,4 +143,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestDialogs)
 #include "test_dialogs.moc"
-

@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QWidget>
 #include <QtTest>
+
 #include <grp.h>
 #include <iostream>
 #include <unistd.h>
@@ -42,7 +43,8 @@ public:
     }
     ~ServerThread()
     {
-        QMetaObject::invokeMethod(m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -125,13 +127,13 @@ private Q_SLOTS:
         QTest::newRow("Podklady, rights 12") << SuiteProgram::Podklady << rights12 << false << rightsMessage;
         QTest::newRow("Pokladna, nobody logged in")
             << SuiteProgram::Pokladna << systemItemData(22, 1024, 727, {}, 0) << true << QString();
-        QTest::newRow("Podklady, placeholders") << SuiteProgram::Podklady << placeholderSystemItem() << false
-                                                << rightsMessage;
+        QTest::newRow("Podklady, placeholders")
+            << SuiteProgram::Podklady << placeholderSystemItem() << false << rightsMessage;
         // An item that never says who is logged in cannot grant a right.
-        QTest::newRow("Trzby, one line") << SuiteProgram::Trzby << QByteArray("0,22,1024,727\r\n\0", 16) << false
-                                         << rightsMessage;
-        QTest::newRow("Pokladna, one line") << SuiteProgram::Pokladna << QByteArray("0,22,1024,727\r\n\0", 16)
-                                            << true << QString();
+        QTest::newRow("Trzby, one line")
+            << SuiteProgram::Trzby << QByteArray("0,22,1024,727\r\n\0", 16) << false << rightsMessage;
+        QTest::newRow("Pokladna, one line")
+            << SuiteProgram::Pokladna << QByteArray("0,22,1024,727\r\n\0", 16) << true << QString();
     }
     void start()
     {
@@ -173,7 +175,8 @@ private Q_SLOTS:
         ShellLinkClient link(SuiteProgram::Nastav);
         link.setLinkDirectory(m_dir.path());
         QList<QRect> placements;
-        connect(&link, &ShellLinkClient::placementChanged, this, [&](const QRect &r) { placements.append(r); });
+        connect(&link, &ShellLinkClient::placementChanged, this,
+                [&](const QRect &r) { placements.append(r); });
         int granted = 0;
         link.setGrantedAction([&] { ++granted; });
         QVERIFY(link.start({}));
@@ -190,7 +193,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("runs");
         QTest::newRow("Trzby") << SuiteProgram::Trzby << QStringList{u"trzby"_s} << false;
         QTest::newRow("Pokladna") << SuiteProgram::Pokladna << QStringList{u"pokladna"_s} << false;
-        QTest::newRow("Pokladna /SA") << SuiteProgram::Pokladna << QStringList{u"pokladna"_s, u"/SA"_s} << true;
+        QTest::newRow("Pokladna /SA")
+            << SuiteProgram::Pokladna << QStringList{u"pokladna"_s, u"/SA"_s} << true;
         QTest::newRow("Trzby /SA") << SuiteProgram::Trzby << QStringList{u"trzby"_s, u"/SA"_s} << false;
     }
     void withoutShell()
@@ -284,4 +288,3 @@ int main(int argc, char **argv)
 }
 
 #include "test_shelllinkclient.moc"
-

@@ -1,15 +1,13 @@
 // The register window's corrections (F9) and splitting (F8).
 
-#include "registerwindow.h"
-
-#include "ordergrid.h"
-#include "registerprinting.h"
-#include "splittabledialog.h"
-
-#include "core/text/datetimeformat.h"
 #include "core/records/dishlookup.h"
+#include "core/text/datetimeformat.h"
 #include "core/text/numbertext.h"
 #include "core/text/textroutines.h"
+#include "ordergrid.h"
+#include "registerprinting.h"
+#include "registerwindow.h"
+#include "splittabledialog.h"
 #include "ui/identificationdialog.h"
 #include "ui/messagebox.h"
 
@@ -49,8 +47,8 @@ void RegisterWindow::toggleCorrectionMode()
     if (!ident.ok)
         return;
     // The whole typed code is compared, so "AB" is nobody.
-    const std::optional<Employee> person =
-        ident.code.size() == 1 ? m_staff.find(ident.code.at(0)) : std::nullopt;
+    const std::optional<Employee> person
+        = ident.code.size() == 1 ? m_staff.find(ident.code.at(0)) : std::nullopt;
     if (!person) {
         showMessage(this, u"Špatný ident. kód"_s, u"Nelze opravovat"_s, MessageIcon::Error);
         return;
@@ -70,7 +68,8 @@ void RegisterWindow::toggleCorrectionMode()
 void RegisterWindow::setCorrectionMode(bool on)
 {
     if (on) {
-        auto log = std::make_unique<CorrectionLog>(m_startup.filePath(DirectoryRole::Opravy, u"opravy.rec"_s));
+        auto log
+            = std::make_unique<CorrectionLog>(m_startup.filePath(DirectoryRole::Opravy, u"opravy.rec"_s));
         if (!log->open())
             return; // another register corrects, or the sales program archives the log
         m_correctionLog = std::move(log);
@@ -214,8 +213,8 @@ void RegisterWindow::correctCount()
     changed.price = priceOfText(m_orderGrid->cell(row, OrderGrid::Price));
     changed.count = *count;
     changed.writtenAt = dateTimeToDouble(QDateTime::currentDateTime());
-    const std::optional<ItemRecord> after =
-        m_session.writeItemAt(line, changed) ? m_session.readItemAt(line) : std::nullopt;
+    const std::optional<ItemRecord> after
+        = m_session.writeItemAt(line, changed) ? m_session.readItemAt(line) : std::nullopt;
     if (!after) {
         // The grid keeps showing what the file holds.
         showMessage(this, u"Chyba pri prepisu 3"_s, u"Error"_s, MessageIcon::None);
@@ -238,8 +237,8 @@ void RegisterWindow::deleteLine()
     if (row < 0)
         return;
     const int line = row + 1;
-    if (showMessage(this, u"Vymazat položku č. %1"_s.arg(line), u"Vymazání položky"_s,
-                    MessageIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    if (showMessage(this, u"Vymazat položku č. %1"_s.arg(line), u"Vymazání položky"_s, MessageIcon::Question,
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
     CorrectionRecord log = correctionRecord(CorrectionRecord::Deleted);
@@ -261,10 +260,11 @@ void RegisterWindow::deleteLine()
 
 void RegisterWindow::dumpKitchenLists(int line)
 {
-    showMessage(this, u"Count:"_s + QString::number(m_kitchen.current().size()) + u'\\' + QString::number(line - 1),
+    showMessage(this,
+                u"Count:"_s + QString::number(m_kitchen.current().size()) + u'\\' + QString::number(line - 1),
                 u"Debug-BonNovy"_s, MessageIcon::None);
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/talirex/log"_s;
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/talirex/log"_s;
     QDir().mkpath(folder);
     writeLines(folder + u"/debug.tx1"_s, m_kitchen.current());
     writeLines(folder + u"/debug.tx2"_s, m_kitchen.sent());

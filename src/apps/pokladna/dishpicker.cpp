@@ -16,11 +16,11 @@ using namespace Qt::StringLiterals;
 namespace Talirex {
 
 DishPicker::DishPicker(const NameValueList &menu, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
-    , m_menu(menu)
-    , m_dishGrid(new QTableWidget(0, 3, this))
-    , m_searchEdit(new QLineEdit(this))
-    , m_hint(new QLabel(this))
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+      m_menu(menu),
+      m_dishGrid(new QTableWidget(0, 3, this)),
+      m_searchEdit(new QLineEdit(this)),
+      m_hint(new QLabel(this))
 {
     setWindowTitle(u"Číselník jídel"_s);
     m_dishGrid->setObjectName(u"dishGrid"_s);

@@ -1,9 +1,8 @@
 // pokladna: the cash register.
 
-#include "registerwindow.h"
-
 #include "core/settings/settingsstore.h"
 #include "core/settings/workplacesettings.h"
+#include "registerwindow.h"
 #include "ui/czechtranslations.h"
 #include "ui/progressdialog.h"
 #include "ui/shelllinkclient.h"
@@ -14,7 +13,6 @@
 using namespace Talirex;
 
 using namespace Qt::StringLiterals;
-
 
 int main(int argc, char **argv)
 {

@@ -27,7 +27,7 @@ public:
     // Removes the entry row (correction mode shows only lines).
     void removeEntryRow();
 
-    int lineCount() const;      // rows holding a line
+    int lineCount() const; // rows holding a line
     int entryRow() const { return rowCount() - 1; }
     OrderLine line(int row) const;
     void setLine(int row, const OrderLine &line);

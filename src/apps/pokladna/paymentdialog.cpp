@@ -13,10 +13,10 @@ using namespace Qt::StringLiterals;
 namespace Talirex {
 
 PaymentDialog::PaymentDialog(QWidget *parent)
-    : QDialog(parent)
-    , m_toPayLabel(new QLabel(this))
-    , m_receivedEdit(new QLineEdit(this))
-    , m_changeLabel(new QLabel(this))
+    : QDialog(parent),
+      m_toPayLabel(new QLabel(this)),
+      m_receivedEdit(new QLineEdit(this)),
+      m_changeLabel(new QLabel(this))
 {
     setObjectName(u"paymentDialog"_s);
     QFont big = font();

@@ -1,9 +1,9 @@
 #include "registerprinting.h"
 
-#include "core/text/datetimeformat.h"
-#include "core/records/dishlookup.h"
-#include "core/text/numbertext.h"
 #include "core/printing/templatevariables.h"
+#include "core/records/dishlookup.h"
+#include "core/text/datetimeformat.h"
+#include "core/text/numbertext.h"
 
 #include <memory>
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "core/tables/kitchenlists.h"
-#include "core/text/namevaluelist.h"
 #include "core/settings/settingsstore.h"
+#include "core/tables/kitchenlists.h"
 #include "core/tables/tablerecords.h"
+#include "core/text/namevaluelist.h"
 #include "ui/documentprinting.h"
 
 #include <QDateTime>
+
 #include <array>
 
 namespace Talirex {

@@ -1,21 +1,20 @@
 #include "registerwindow.h"
 
+#include "core/files/sharedfile.h"
+#include "core/records/dishlookup.h"
+#include "core/records/menufile.h"
+#include "core/tables/accountclosing.h"
+#include "core/tables/accountpayment.h"
+#include "core/tables/tablefiles.h"
+#include "core/tables/tablesplit.h"
+#include "core/text/datetimeformat.h"
+#include "core/text/numbertext.h"
+#include "core/text/programversion.h"
+#include "core/text/textroutines.h"
+#include "dishpicker.h"
 #include "ordergrid.h"
 #include "paymentdialog.h"
 #include "registerprinting.h"
-#include "dishpicker.h"
-
-#include "core/tables/accountclosing.h"
-#include "core/tables/accountpayment.h"
-#include "core/text/datetimeformat.h"
-#include "core/records/dishlookup.h"
-#include "core/records/menufile.h"
-#include "core/text/numbertext.h"
-#include "core/text/programversion.h"
-#include "core/files/sharedfile.h"
-#include "core/tables/tablefiles.h"
-#include "core/tables/tablesplit.h"
-#include "core/text/textroutines.h"
 #include "ui/messagebox.h"
 #include "ui/progressdialog.h"
 
@@ -41,10 +40,12 @@ namespace Talirex {
 
 namespace {
 
-const QString selectionHelp = u"Hlavní nabídka:\n\nF3 - Vybrání \n       otevřeného stolu\n\nF4 - Zaplatit stůl\n\n"
-    "F9 - Opětovný tisk \n       účtu"_s;
-const QString tableHelp = u"Pokladna číšníků:\n\nEsc - opustit stůl\n\nF4 - Změnit kód stolu\n\nF5 - Uzavřít účet\n\n"
-    "F6 - Uzavřít jinak\n\nF7 - Číselník jídel\n\nF8 - Rozdělit účet\n\nF9 - Opravy"_s;
+const QString selectionHelp
+    = u"Hlavní nabídka:\n\nF3 - Vybrání \n       otevřeného stolu\n\nF4 - Zaplatit stůl\n\n"
+      "F9 - Opětovný tisk \n       účtu"_s;
+const QString tableHelp
+    = u"Pokladna číšníků:\n\nEsc - opustit stůl\n\nF4 - Změnit kód stolu\n\nF5 - Uzavřít účet\n\n"
+      "F6 - Uzavřít jinak\n\nF7 - Číselník jídel\n\nF8 - Rozdělit účet\n\nF9 - Opravy"_s;
 
 bool isEnter(const QKeyEvent *event)
 {
@@ -96,13 +97,13 @@ RegisterWindow::Options RegisterWindow::optionsFrom(const QStringList &arguments
 }
 
 RegisterWindow::RegisterWindow(SettingsStore &store, const StartupSettings &startup, Options options,
-                                 QWidget *parent)
-    : QMainWindow(parent)
-    , m_store(store)
-    , m_startup(startup)
-    , m_options(options)
-    , m_session(startup.directoryPath(DirectoryRole::Stoly))
-    , m_tabNames({u"Stoly"_s})
+                               QWidget *parent)
+    : QMainWindow(parent),
+      m_store(store),
+      m_startup(startup),
+      m_options(options),
+      m_session(startup.directoryPath(DirectoryRole::Stoly)),
+      m_tabNames({u"Stoly"_s})
 {
     setObjectName(u"registerWindow"_s);
     setWindowTitle(programCaption(u"Pokladna %s"_s));
@@ -125,7 +126,8 @@ RegisterWindow::RegisterWindow(SettingsStore &store, const StartupSettings &star
     m_tableEdit = new QLineEdit(central);
     m_tableEdit->setObjectName(u"tableEdit"_s);
     m_tableEdit->setMaxLength(5);
-    m_tableEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[\\p{L}\\p{N}]{0,5}"_s), m_tableEdit));
+    m_tableEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[\\p{L}\\p{N}]{0,5}"_s), m_tableEdit));
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(fixed.pointSize() + 6);
     m_tableEdit->setFont(fixed);
@@ -195,7 +197,8 @@ void RegisterWindow::buildTableSheet()
     m_countEdit = new QLineEdit(entry);
     m_countEdit->setObjectName(u"countEdit"_s);
     m_countEdit->setMaxLength(4);
-    m_countEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}"_s), m_countEdit));
+    m_countEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}"_s), m_countEdit));
     m_countEdit->setAlignment(Qt::AlignRight);
     m_dishNameLabel = new QLabel(entry);
     m_priceLabel = new QLabel(entry);
@@ -227,8 +230,10 @@ void RegisterWindow::layoutEntryFields()
     int x = m_orderGrid->frameWidth() + m_orderGrid->columnWidth(OrderGrid::Number);
     const int y = 2;
     const int height = m_codeEdit->sizeHint().height();
-    const std::pair<QWidget *, int> fields[] = {{m_codeEdit, OrderGrid::Code},   {m_dishNameLabel, OrderGrid::Name},
-                                                {m_priceLabel, OrderGrid::Price},   {m_countEdit, OrderGrid::Count},
+    const std::pair<QWidget *, int> fields[] = {{m_codeEdit, OrderGrid::Code},
+                                                {m_dishNameLabel, OrderGrid::Name},
+                                                {m_priceLabel, OrderGrid::Price},
+                                                {m_countEdit, OrderGrid::Count},
                                                 {m_totalField, OrderGrid::Total}};
     for (const auto &[field, column] : fields) {
         const int width = m_orderGrid->columnWidth(column);
@@ -299,8 +304,8 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusIn:
         m_hintPanel->setText(m_hints.value(widget));
-        if (auto *list = qobject_cast<QTreeWidget *>(widget); list && !list->currentItem()
-                                                                && list->topLevelItemCount() > 0)
+        if (auto *list = qobject_cast<QTreeWidget *>(widget);
+            list && !list->currentItem() && list->topLevelItemCount() > 0)
             list->setCurrentItem(list->topLevelItem(0));
         break;
     case QEvent::FocusOut:
@@ -495,7 +500,8 @@ void RegisterWindow::changeTab(int index)
                     u"Rozdělení stolu %1 bylo přerušeno. Stůl byl obnoven v původním stavu."_s.arg(table),
                     u"Obnovení stolu"_s, MessageIcon::Warning);
     removeStaleOpenTable(stolyPath(), name);
-    if (QFileInfo::exists(tableFileOf(name, TableFile::ClosedExt)) && !paymentQuestion(paddedTableName(name))) {
+    if (QFileInfo::exists(tableFileOf(name, TableFile::ClosedExt))
+        && !paymentQuestion(paddedTableName(name))) {
         m_tableEdit->setText(u"     "_s);
         openTypedTable();
         return;
@@ -564,8 +570,8 @@ void RegisterWindow::escapeCommand(QWidget *source)
         return;
     }
     if (source == m_countEdit && tableShown()
-        && showMessage(this, u"Není zadán počet!\r\nUpravit?"_s, u"Neukončená položka!"_s,
-                       MessageIcon::Error, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        && showMessage(this, u"Není zadán počet!\r\nUpravit?"_s, u"Neukončená položka!"_s, MessageIcon::Error,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes)
         return;
     m_tableEdit->clear();
@@ -717,8 +723,9 @@ void RegisterWindow::renameTable()
         m_tableEdit->setText(oldName);
         return; // renaming goes on
     case TableSession::RenameOutcome::MoveFailed:
-        showMessage(this, u"Stůl %1 nelze přejmenovat, jiná pokladna s ním právě pracuje."_s.arg(
-                              trimTrailingSpaces(oldName)),
+        showMessage(this,
+                    u"Stůl %1 nelze přejmenovat, jiná pokladna s ním právě pracuje."_s.arg(
+                        trimTrailingSpaces(oldName)),
                     u"Nelze přejmenovat"_s, MessageIcon::Error);
         break;
     case TableSession::RenameOutcome::Renamed: {
@@ -748,13 +755,13 @@ void RegisterWindow::closeAccount()
         return;
     }
     const bool countUnfinished = m_countEdit->hasFocus();
-    if (showMessage(this, u"Účet bude uzavřen\r\nPokračovat?"_s, u"Zavření účtu"_s,
-                    MessageIcon::Information, QMessageBox::Yes | QMessageBox::No)
+    if (showMessage(this, u"Účet bude uzavřen\r\nPokračovat?"_s, u"Zavření účtu"_s, MessageIcon::Information,
+                    QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     if (countUnfinished
-        && showMessage(this, u"Není zadán počet!\r\nUpravit?"_s, u"Neukončená položka!"_s,
-                       MessageIcon::Error, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        && showMessage(this, u"Není zadán počet!\r\nUpravit?"_s, u"Neukončená položka!"_s, MessageIcon::Error,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes)
         return;
     const QString name = currentTableName();
@@ -770,7 +777,8 @@ void RegisterWindow::closeAccount()
         notClosed(u"\r\nČíslo účtu nelze zapsat do nastavení."_s);
         return;
     }
-    const ClosedAccount closed = closeTableAccount(m_session, stolyPath(), *number, QDateTime::currentDateTime());
+    const ClosedAccount closed
+        = closeTableAccount(m_session, stolyPath(), *number, QDateTime::currentDateTime());
     if (closed.outcome != CloseOutcome::Closed) {
         notClosed(closed.outcome == CloseOutcome::AccountExists ? u"\r\nStůl má nezaplacený účet."_s
                                                                 : QString());
@@ -802,8 +810,8 @@ bool RegisterWindow::paymentQuestion(const QString &tableName)
         return false;
     }
     const long double amount = account->total();
-    const bool confirmed = m_paymentPrompt ? m_paymentPrompt(tableName, amount)
-                                           : PaymentDialog(this).ask(tableName, amount);
+    const bool confirmed
+        = m_paymentPrompt ? m_paymentPrompt(tableName, amount) : PaymentDialog(this).ask(tableName, amount);
     if (!confirmed)
         return false;
 

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "core/records/stafffile.h"
+#include "core/settings/settingsstore.h"
+#include "core/settings/workplacesettings.h"
 #include "core/tables/correctionlog.h"
 #include "core/tables/kitchenlists.h"
-#include "core/text/namevaluelist.h"
-#include "core/settings/settingsstore.h"
-#include "core/records/stafffile.h"
 #include "core/tables/tablesession.h"
-#include "core/settings/workplacesettings.h"
+#include "core/text/namevaluelist.h"
 
 #include <QMainWindow>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -35,13 +36,13 @@ class RegisterWindow : public QMainWindow
     Q_OBJECT
 public:
     struct Options {
-        bool debug = false;      // "/D": dumps of the kitchen lists
+        bool debug = false; // "/D": dumps of the kitchen lists
         bool standAlone = false; // "/SA": runs without the shell
     };
     static Options optionsFrom(const QStringList &arguments);
 
     RegisterWindow(SettingsStore &store, const StartupSettings &startup, Options options,
-                    QWidget *parent = nullptr);
+                   QWidget *parent = nullptr);
     ~RegisterWindow() override;
 
     // Loads the menu and the staff, shows the selection page and its lists.

@@ -1,13 +1,12 @@
 #include "splittabledialog.h"
 
-#include "registerprinting.h"
-
-#include "core/text/datetimeformat.h"
 #include "core/records/dishlookup.h"
-#include "core/text/numbertext.h"
 #include "core/tables/tablefiles.h"
 #include "core/tables/tablesplit.h"
+#include "core/text/datetimeformat.h"
+#include "core/text/numbertext.h"
 #include "core/text/textroutines.h"
+#include "registerprinting.h"
 #include "ui/digitcolumndelegate.h"
 #include "ui/messagebox.h"
 
@@ -37,7 +36,8 @@ class MarkedRowDelegate : public DigitColumnDelegate
 {
 public:
     MarkedRowDelegate(bool digits, QObject *parent)
-        : DigitColumnDelegate(parent), m_digits(digits)
+        : DigitColumnDelegate(parent),
+          m_digits(digits)
     {
     }
 
@@ -45,7 +45,8 @@ public:
     {
         QStyleOptionViewItem look = option;
         if (index.data(MarkedRole).toBool()) {
-            const QColor fill = option.state & QStyle::State_Selected ? QColor(Qt::darkBlue) : QColor(Qt::blue);
+            const QColor fill
+                = option.state & QStyle::State_Selected ? QColor(Qt::darkBlue) : QColor(Qt::blue);
             look.palette.setColor(QPalette::Highlight, fill);
             look.palette.setColor(QPalette::HighlightedText, Qt::white);
             look.palette.setColor(QPalette::Text, Qt::white);
@@ -64,16 +65,17 @@ private:
 
 } // namespace
 
-SplitTableDialog::SplitTableDialog(const QString &stolyPath, const RegisterPrintContext &printing, QWidget *parent)
-    : QDialog(parent)
-    , m_stolyPath(stolyPath)
-    , m_printing(printing)
-    , m_linesGrid(new QTableWidget(0, 4, this))
-    , m_targetTableEdit(new QLineEdit(this))
-    , m_markedSumLabel(new QLabel(this))
-    , m_transferButton(new QPushButton(u"&Převeď (F6)"_s, this))
-    , m_finishButton(new QPushButton(u"&Konec"_s, this))
-    , m_printButton(new QPushButton(u"&Tisk přehledu (F8)"_s, this))
+SplitTableDialog::SplitTableDialog(const QString &stolyPath, const RegisterPrintContext &printing,
+                                   QWidget *parent)
+    : QDialog(parent),
+      m_stolyPath(stolyPath),
+      m_printing(printing),
+      m_linesGrid(new QTableWidget(0, 4, this)),
+      m_targetTableEdit(new QLineEdit(this)),
+      m_markedSumLabel(new QLabel(this)),
+      m_transferButton(new QPushButton(u"&Převeď (F6)"_s, this)),
+      m_finishButton(new QPushButton(u"&Konec"_s, this)),
+      m_printButton(new QPushButton(u"&Tisk přehledu (F8)"_s, this))
 {
     setObjectName(u"splitTableDialog"_s);
     m_linesGrid->setObjectName(u"linesGrid"_s);
@@ -88,7 +90,8 @@ SplitTableDialog::SplitTableDialog(const QString &stolyPath, const RegisterPrint
     m_linesGrid->setMouseTracking(true);
 
     m_targetTableEdit->setMaxLength(5);
-    m_targetTableEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,5}"_s), m_targetTableEdit));
+    m_targetTableEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"\\d{0,5}"_s), m_targetTableEdit));
     auto *targetLabel = new QLabel(u"Převést &na účet:"_s, this);
     targetLabel->setBuddy(m_targetTableEdit);
     m_markedSumLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -137,7 +140,8 @@ bool SplitTableDialog::loadSplit(const QString &tableName, int splitNumber)
 {
     m_sourceName = paddedTableName(tableName);
     closeWorkFile();
-    m_workFile = std::make_unique<SharedFile>(m_stolyPath + m_sourceName + QString::fromUtf16(TableFile::SplitWorkExt));
+    m_workFile = std::make_unique<SharedFile>(m_stolyPath + m_sourceName
+                                              + QString::fromUtf16(TableFile::SplitWorkExt));
     if (m_workFile->open(FileAccess::ReadWrite, FileSharing::Exclusive, FileCreation::CreateTruncate)
         != OpenOutcome::Opened) {
         m_workFile.reset();
@@ -246,8 +250,8 @@ void SplitTableDialog::transfer()
         return;
     }
     m_source.reset(); // the transfer moves the file itself
-    const TransferOutcome outcome =
-        transferSplitPieces(m_stolyPath, m_sourceName, m_targetTableEdit->text(), m_pieces, m_marked);
+    const TransferOutcome outcome
+        = transferSplitPieces(m_stolyPath, m_sourceName, m_targetTableEdit->text(), m_pieces, m_marked);
     if (outcome != TransferOutcome::Transferred)
         showMessage(this, u"Při převodu došlo k chybě."_s, u"Nelze převést"_s, MessageIcon::Error);
     const bool nothingLeft = outcome == TransferOutcome::Transferred
@@ -265,8 +269,8 @@ void SplitTableDialog::transfer()
 
 void SplitTableDialog::printOverview()
 {
-    const SlotPrintResult result = printSplitOverview(m_printing, m_stolyPath + m_sourceName, m_targetTableEdit->text(),
-                                                      m_pieces);
+    const SlotPrintResult result
+        = printSplitOverview(m_printing, m_stolyPath + m_sourceName, m_targetTableEdit->text(), m_pieces);
     if (result.status == SlotPrintResult::Status::SlotNotUsed)
         showMessage(this, u"Přehled není možno vytisknout"_s, u"Tiskárna nebyla nastavena"_s,
                     MessageIcon::Information);

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/text/namevaluelist.h"
 #include "core/files/sharedfile.h"
 #include "core/tables/tablerecords.h"
+#include "core/text/namevaluelist.h"
 
 #include <QDialog>
 #include <QSet>
+
 #include <memory>
 
 class QLabel;
@@ -24,7 +25,8 @@ class SplitTableDialog : public QDialog
 {
     Q_OBJECT
 public:
-    SplitTableDialog(const QString &stolyPath, const RegisterPrintContext &printing, QWidget *parent = nullptr);
+    SplitTableDialog(const QString &stolyPath, const RegisterPrintContext &printing,
+                     QWidget *parent = nullptr);
     ~SplitTableDialog() override;
 
     // Fills the dialog with the table's pieces; false (with its message

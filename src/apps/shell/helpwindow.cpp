@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 namespace Talirex {
 
 HelpWindow::HelpWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window)
-    , m_browser(new QTextBrowser(this))
+    : QWidget(parent, Qt::Window),
+      m_browser(new QTextBrowser(this))
 {
     setWindowTitle(u"Nápověda"_s);
     m_browser->setOpenExternalLinks(false);

@@ -16,7 +16,7 @@ const QString screenSaverService = u"org.freedesktop.ScreenSaver"_s;
 const QString screenSaverPath = u"/org/freedesktop/ScreenSaver"_s;
 constexpr int callTimeout = 5000;
 
-template <typename Reply, typename Handler>
+template<typename Reply, typename Handler>
 void whenAnswered(QObject *context, const QDBusPendingCall &call, Handler handler)
 {
     auto *watcher = new QDBusPendingCallWatcher(call, context);
@@ -41,14 +41,15 @@ KioskGuard::~KioskGuard()
     releaseAll();
 }
 
-void KioskGuard::askLogind(const QString &what, const QString &why, QDBusUnixFileDescriptor *lock, bool *released)
+void KioskGuard::askLogind(const QString &what, const QString &why, QDBusUnixFileDescriptor *lock,
+                           bool *released)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s,
-        u"org.freedesktop.login1.Manager"_s, u"Inhibit"_s);
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(u"org.freedesktop.login1"_s, u"/org/freedesktop/login1"_s,
+                                         u"org.freedesktop.login1.Manager"_s, u"Inhibit"_s);
     call << what << appName << why << u"block"_s;
     *released = false;
     whenAnswered<QDBusPendingReply<QDBusUnixFileDescriptor>>(
@@ -74,8 +75,7 @@ void KioskGuard::inhibitScreenSaver()
 
 void KioskGuard::inhibitShutdown()
 {
-    askLogind(u"shutdown"_s, u"Systém Talirex běží"_s, &m_shutdownLock,
-              &m_shutdownReleased);
+    askLogind(u"shutdown"_s, u"Systém Talirex běží"_s, &m_shutdownLock, &m_shutdownReleased);
 }
 
 void KioskGuard::releaseShutdown()

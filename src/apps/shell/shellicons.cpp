@@ -167,23 +167,35 @@ void drawExit(QPainter &p)
     p.drawLine(32, 10, 32, 32);
 }
 
-void drawNothing(QPainter &) {}
+void drawNothing(QPainter &) { }
 
 Tile tileFor(const QString &name)
 {
     const QString key = name.toLower();
-    if (key == u"pokladna") return {QColor(0x2e, 0x7d, 0x32), drawRegister};
-    if (key == u"trzby") return {QColor(0x15, 0x65, 0xc0), drawTakings};
-    if (key == u"spotreba") return {QColor(0xef, 0x6c, 0x00), drawConsumption};
-    if (key == u"editor") return {QColor(0x6a, 0x1b, 0x9a), drawEditor};
-    if (key == u"zrcadlo") return {QColor(0x00, 0x83, 0x8f), drawMirror};
-    if (key == u"podklady") return {QColor(0x45, 0x5a, 0x64), drawDocuments};
-    if (key == u"majitel") return {QColor(0x8d, 0x6e, 0x63), drawKey};
-    if (key == u"nastav") return {QColor(0x54, 0x6e, 0x7a), drawGear};
-    if (key == u"identify") return {QColor(0x00, 0x69, 0x5c), drawPerson};
-    if (key == u"remote") return {QColor(0x28, 0x35, 0x93), drawRemote};
-    if (key == u"help") return {QColor(0xf9, 0xa8, 0x25), drawHelp};
-    if (key == u"exit") return {QColor(0xc6, 0x28, 0x28), drawExit};
+    if (key == u"pokladna")
+        return {QColor(0x2e, 0x7d, 0x32), drawRegister};
+    if (key == u"trzby")
+        return {QColor(0x15, 0x65, 0xc0), drawTakings};
+    if (key == u"spotreba")
+        return {QColor(0xef, 0x6c, 0x00), drawConsumption};
+    if (key == u"editor")
+        return {QColor(0x6a, 0x1b, 0x9a), drawEditor};
+    if (key == u"zrcadlo")
+        return {QColor(0x00, 0x83, 0x8f), drawMirror};
+    if (key == u"podklady")
+        return {QColor(0x45, 0x5a, 0x64), drawDocuments};
+    if (key == u"majitel")
+        return {QColor(0x8d, 0x6e, 0x63), drawKey};
+    if (key == u"nastav")
+        return {QColor(0x54, 0x6e, 0x7a), drawGear};
+    if (key == u"identify")
+        return {QColor(0x00, 0x69, 0x5c), drawPerson};
+    if (key == u"remote")
+        return {QColor(0x28, 0x35, 0x93), drawRemote};
+    if (key == u"help")
+        return {QColor(0xf9, 0xa8, 0x25), drawHelp};
+    if (key == u"exit")
+        return {QColor(0xc6, 0x28, 0x28), drawExit};
     return {QColor(0x75, 0x75, 0x75), drawNothing};
 }
 

@@ -7,8 +7,8 @@ using namespace Qt::StringLiterals;
 namespace Talirex {
 
 ShellLinkService::ShellLinkService(QObject *parent)
-    : QObject(parent)
-    , m_server(ShellLink::Service, ShellLink::Topic)
+    : QObject(parent),
+      m_server(ShellLink::Service, ShellLink::Topic)
 {
     setObjectName(u"shellLinkService"_s);
     m_server.setItem(ShellLink::SystemItem, placeholderSystemItem());
@@ -20,7 +20,8 @@ bool ShellLinkService::serve(const QString &directory)
     return m_server.listen(directory);
 }
 
-void ShellLinkService::setSystemLines(int top, int width, int height, const QString &loginName, quint16 rights)
+void ShellLinkService::setSystemLines(int top, int width, int height, const QString &loginName,
+                                      quint16 rights)
 {
     m_server.setItem(ShellLink::SystemItem, systemItemData(top, width, height, loginName, rights));
 }

@@ -1,14 +1,14 @@
 #include "apps/shell/shellwindow.h"
 
 #include "apps/shell/checkaccess.h"
-#include "apps/shell/shelllinkservice.h"
 #include "apps/shell/helpwindow.h"
 #include "apps/shell/launcherlist.h"
 #include "apps/shell/shellicons.h"
-#include "core/text/programversion.h"
-#include "core/settings/shellsettings.h"
+#include "apps/shell/shelllinkservice.h"
 #include "core/records/stafffile.h"
+#include "core/settings/shellsettings.h"
 #include "core/settings/workplacesettings.h"
+#include "core/text/programversion.h"
 #include "ui/messagebox.h"
 
 #include <QAction>
@@ -57,10 +57,10 @@ QLabel *panel(QWidget *parent, int width, QPalette::ColorRole background, QPalet
 } // namespace
 
 ShellWindow::ShellWindow(SettingsStore &store, const ShellOptions &options, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-    , m_store(store)
-    , m_options(options)
-    , m_ddeFace(new ShellLinkService(this))
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_store(store),
+      m_options(options),
+      m_ddeFace(new ShellLinkService(this))
 {
     setWindowTitle(u"Talirex "_s + shortVersion());
     setWindowIcon(shellLogo(64));
@@ -203,10 +203,10 @@ void ShellWindow::loadInformationPage()
 {
     const QUrl logo(u"talirex:logo"_s);
     m_information->document()->addResource(QTextDocument::ImageResource, logo, shellLogo(96));
-    m_information->setHtml(u"<p align=\"center\"><img src=\"talirex:logo\"></p>"
-                                          "<h1 align=\"center\">Talirex %1</h1>"
-                                          "<p align=\"center\">Systém pro vedení Vašeho restauračního zařízení.</p>"_s
-                               .arg(shortVersion()));
+    m_information->setHtml(
+        u"<p align=\"center\"><img src=\"talirex:logo\"></p>"
+        "<h1 align=\"center\">Talirex %1</h1>"
+        "<p align=\"center\">Systém pro vedení Vašeho restauračního zařízení.</p>"_s.arg(shortVersion()));
 }
 
 void ShellWindow::placeWindow()
@@ -238,8 +238,8 @@ void ShellWindow::checkClock()
     if (clockWentBack(m_store, QDateTime::currentDateTime()))
         showMessage(this,
                     u"Od posledního spuštění programu se změnily systémové hodiny.\r\n"
-                                   "Vaše data mohou být takto poškozena.\r\n"
-                                   "Poraďte se s dodavatelem software"_s,
+                    "Vaše data mohou být takto poškozena.\r\n"
+                    "Poraďte se s dodavatelem software"_s,
                     u"Problém systému"_s, MessageIcon::Warning);
 }
 
@@ -273,8 +273,8 @@ void ShellWindow::login()
         m_loginName = result.name;
         m_rights = result.rights;
     } else {
-        showMessage(this, u"Chyba v identifikaci\r\nUživatel nepřihlášen"_s,
-                    u"Kontrola přístupu"_s, MessageIcon::Information);
+        showMessage(this, u"Chyba v identifikaci\r\nUživatel nepřihlášen"_s, u"Kontrola přístupu"_s,
+                    MessageIcon::Information);
         m_loginName.clear();
         m_rights = 0;
     }
@@ -284,13 +284,12 @@ void ShellWindow::login()
 void ShellWindow::remote()
 {
     if (!(m_rights & Right::V)) {
-        showMessage(this, u"Nemáte přístup k této funkci"_s, u"Kontrola přístupu"_s,
-                    MessageIcon::Error);
+        showMessage(this, u"Nemáte přístup k této funkci"_s, u"Kontrola přístupu"_s, MessageIcon::Error);
         return;
     }
     if (readComputers(m_store).size() < 2) {
-        showMessage(this, u"Nejsou definovány žádné vzdálené počítače"_s,
-                    u"Nelze provést"_s, MessageIcon::Error);
+        showMessage(this, u"Nejsou definovány žádné vzdálené počítače"_s, u"Nelze provést"_s,
+                    MessageIcon::Error);
         return;
     }
     // The remote copying dialog comes with remote processing.
@@ -375,8 +374,7 @@ void ShellWindow::refuseSessionEnd(QSessionManager &manager)
     if (m_closeAllowed)
         return;
     if (manager.allowsInteraction()) {
-        showMessage(this, u"Nemáte oprávnění ukončit program"_s, u"Žádost o ukončení"_s,
-                    MessageIcon::Error);
+        showMessage(this, u"Nemáte oprávnění ukončit program"_s, u"Žádost o ukončení"_s, MessageIcon::Error);
         manager.release();
     }
     manager.cancel();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "apps/shell/kioskguard.h"
-#include "core/settings/settingsstore.h"
 #include "core/link/shelllink.h"
+#include "core/settings/settingsstore.h"
 
 #include <QPointer>
 #include <QWidget>

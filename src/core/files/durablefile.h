@@ -12,8 +12,8 @@ namespace Talirex {
 // With a backup path the file's previous content ends up there (the old
 // backup is replaced), and at every moment the file itself holds either its
 // old or its new content in full.
-bool writeFileDurably(const QString &path, const QByteArray &content,
-                      const QString &backupPath = {}, QString *errorText = nullptr);
+bool writeFileDurably(const QString &path, const QByteArray &content, const QString &backupPath = {},
+                      QString *errorText = nullptr);
 
 // Syncs the directory that holds the path, so that a rename or a newly
 // created file is on the disk.

@@ -17,8 +17,8 @@ struct HeldFile {
     OpenOutcome outcome;
 
     explicit HeldFile(const QString &path)
-        : file(path)
-        , outcome(file.open(FileAccess::Read, FileSharing::Exclusive))
+        : file(path),
+          outcome(file.open(FileAccess::Read, FileSharing::Exclusive))
     {
     }
     bool exists() const { return outcome == OpenOutcome::Opened; }

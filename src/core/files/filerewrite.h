@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <functional>
 
 namespace Talirex {
@@ -10,7 +11,7 @@ namespace Talirex {
 struct FileWriteResult {
     enum class Outcome {
         Written,
-        InUse,  // another program holds the file; nothing was changed
+        InUse, // another program holds the file; nothing was changed
         Failed, // the new content could not be written; the file is unchanged
     };
     Outcome outcome = Outcome::Failed;
@@ -27,8 +28,7 @@ QString backupPathOf(const QString &path);
 // it holds either its old or its new content in full. With a backup path
 // the previous content ends up there; when the file does not exist yet an
 // older backup is kept rather than thrown away.
-FileWriteResult rewriteFile(const QString &path, const QByteArray &content,
-                            const QString &backupPath = {});
+FileWriteResult rewriteFile(const QString &path, const QByteArray &content, const QString &backupPath = {});
 
 // The same for a change of the current content, read while the file is
 // held so that nobody writes between the reading and the rewrite. A missing

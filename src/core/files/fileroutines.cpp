@@ -1,10 +1,11 @@
 #include "core/files/fileroutines.h"
 
-#include "core/text/cp1250.h"
 #include "core/files/sharedfile.h"
+#include "core/text/cp1250.h"
 
 #include <QFileInfo>
 #include <QtEndian>
+
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;

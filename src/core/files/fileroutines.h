@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QString>
+
 #include <optional>
 
 namespace Talirex {
@@ -21,7 +22,7 @@ bool setFileDateTime(const QString &path, const QDateTime &dateTime);
 bool writeCountedString(QIODevice &device, const QString &text);
 struct CountedStringRead {
     std::optional<QString> text; // empty when the string could not be read
-    QString error;               // "Error by reading!"
+    QString error; // "Error by reading!"
 };
 CountedStringRead readCountedString(QIODevice &device);
 

@@ -27,15 +27,15 @@ struct Wants {
 
 Wants wantsOf(FileAccess access, FileSharing sharing)
 {
-    return {access != FileAccess::Write,
-            access != FileAccess::Read,
+    return {access != FileAccess::Write, access != FileAccess::Read,
             sharing == FileSharing::OthersMayOnlyWrite || sharing == FileSharing::Exclusive,
             sharing == FileSharing::OthersMayOnlyRead || sharing == FileSharing::Exclusive};
 }
 
 bool lockMarker(int fd, off_t marker)
 {
-    struct flock lock {};
+    struct flock lock {
+    };
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = markerBase + marker;
@@ -46,7 +46,8 @@ bool lockMarker(int fd, off_t marker)
 // True when another open file description holds a lock on the marker.
 bool markerHeldByOthers(int fd, off_t marker)
 {
-    struct flock probe {};
+    struct flock probe {
+    };
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
     probe.l_start = markerBase + marker;
@@ -59,14 +60,12 @@ bool markerHeldByOthers(int fd, off_t marker)
 bool takeMarkers(int fd, const Wants &w)
 {
     return (!w.read || lockMarker(fd, HasRead)) && (!w.write || lockMarker(fd, HasWrite))
-           && (!w.denyRead || lockMarker(fd, DeniesRead))
-           && (!w.denyWrite || lockMarker(fd, DeniesWrite));
+           && (!w.denyRead || lockMarker(fd, DeniesRead)) && (!w.denyWrite || lockMarker(fd, DeniesWrite));
 }
 
 bool clashes(int fd, const Wants &w)
 {
-    return (w.read && markerHeldByOthers(fd, DeniesRead))
-           || (w.write && markerHeldByOthers(fd, DeniesWrite))
+    return (w.read && markerHeldByOthers(fd, DeniesRead)) || (w.write && markerHeldByOthers(fd, DeniesWrite))
            || (w.denyRead && markerHeldByOthers(fd, HasRead))
            || (w.denyWrite && markerHeldByOthers(fd, HasWrite));
 }
@@ -74,9 +73,10 @@ bool clashes(int fd, const Wants &w)
 // The path may have been renamed or deleted between open() and locking.
 bool stillNamesSameFile(int fd, const QByteArray &path)
 {
-    struct stat byFd {}, byPath {};
-    return ::fstat(fd, &byFd) == 0 && ::stat(path.constData(), &byPath) == 0
-           && byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
+    struct stat byFd {
+    }, byPath{};
+    return ::fstat(fd, &byFd) == 0 && ::stat(path.constData(), &byPath) == 0 && byFd.st_dev == byPath.st_dev
+           && byFd.st_ino == byPath.st_ino;
 }
 
 // Without O_NONBLOCK a FIFO under a data file's name would block the open
@@ -86,10 +86,14 @@ int openFlags(FileAccess access, FileCreation creation)
 {
     int flags = O_CLOEXEC | O_NONBLOCK;
     switch (access) {
-    case FileAccess::Read: flags |= O_RDONLY; break;
+    case FileAccess::Read:
+        flags |= O_RDONLY;
+        break;
     // The marker locks need a readable descriptor; Qt still writes only.
     case FileAccess::Write:
-    case FileAccess::ReadWrite: flags |= O_RDWR; break;
+    case FileAccess::ReadWrite:
+        flags |= O_RDWR;
+        break;
     }
     if (creation != FileCreation::OpenExisting)
         flags |= O_CREAT;
@@ -99,9 +103,12 @@ int openFlags(FileAccess access, FileCreation creation)
 QIODevice::OpenMode qtMode(FileAccess access)
 {
     switch (access) {
-    case FileAccess::Read: return QIODevice::ReadOnly;
-    case FileAccess::Write: return QIODevice::WriteOnly;
-    case FileAccess::ReadWrite: return QIODevice::ReadWrite;
+    case FileAccess::Read:
+        return QIODevice::ReadOnly;
+    case FileAccess::Write:
+        return QIODevice::WriteOnly;
+    case FileAccess::ReadWrite:
+        return QIODevice::ReadWrite;
     }
     return QIODevice::ReadOnly;
 }
@@ -112,8 +119,7 @@ struct RawOpen {
     QString error;
 };
 
-RawOpen openWithSharing(const QString &path, FileAccess access, FileSharing sharing,
-                        FileCreation creation)
+RawOpen openWithSharing(const QString &path, FileAccess access, FileSharing sharing, FileCreation creation)
 {
     const QByteArray native = QFile::encodeName(path);
     const Wants wants = wantsOf(access, sharing);
@@ -125,7 +131,8 @@ RawOpen openWithSharing(const QString &path, FileAccess access, FileSharing shar
                 return {OpenOutcome::NotFound, -1, QString::fromLocal8Bit(std::strerror(err))};
             return {OpenOutcome::Failed, -1, QString::fromLocal8Bit(std::strerror(err))};
         }
-        struct stat info {};
+        struct stat info {
+        };
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
             || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
             ::close(fd);
@@ -179,8 +186,8 @@ OpenOutcome SharedFile::open(FileAccess access, FileSharing sharing, FileCreatio
     m_file = std::make_unique<QFile>();
     // Writers go unbuffered: a write either reaches the file at once or
     // fails at once, never later at close.
-    const QIODevice::OpenMode mode =
-        access == FileAccess::Read ? qtMode(access) : qtMode(access) | QIODevice::Unbuffered;
+    const QIODevice::OpenMode mode
+        = access == FileAccess::Read ? qtMode(access) : qtMode(access) | QIODevice::Unbuffered;
     if (!m_file->open(raw.fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(raw.fd);
         m_errorText = m_file->errorString();
@@ -249,8 +256,8 @@ OpenOutcome renameSharedFile(const QString &from, const QString &to)
     // Windows never renames over an existing file.
     if (QFile::exists(to))
         return OpenOutcome::Failed;
-    const bool renamed =
-        ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    const bool renamed
+        = ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
     return renamed ? OpenOutcome::Opened : OpenOutcome::Failed;
 }
 

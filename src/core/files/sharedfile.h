@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+
 #include <memory>
 
 namespace Talirex {
@@ -17,14 +18,14 @@ enum class FileAccess { Read, Write, ReadWrite };
 
 enum class FileSharing {
     OthersMayReadAndWrite, // deny none
-    OthersMayOnlyRead,     // deny write
-    OthersMayOnlyWrite,    // deny read
-    Exclusive,             // deny both
+    OthersMayOnlyRead, // deny write
+    OthersMayOnlyWrite, // deny read
+    Exclusive, // deny both
 };
 
 enum class FileCreation {
-    OpenExisting,   // fails when the file is missing
-    OpenOrCreate,   // creates an empty file when missing
+    OpenExisting, // fails when the file is missing
+    OpenOrCreate, // creates an empty file when missing
     CreateTruncate, // creates, or empties once the sharing check has passed
 };
 

@@ -1,8 +1,8 @@
 #include "core/inspect/datafilecheck.h"
 
+#include "core/files/sharedfile.h"
 #include "core/inspect/recordjson.h"
 #include "core/records/selectionfile.h"
-#include "core/files/sharedfile.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -18,16 +18,11 @@ struct KindName {
     const char16_t *option;
 };
 constexpr KindName kindNames[] = {
-    {DataFileKind::Dishes, u"dishes"},
-    {DataFileKind::Materials, u"materials"},
-    {DataFileKind::DishNorms, u"dish-norms"},
-    {DataFileKind::MaterialNorms, u"material-norms"},
-    {DataFileKind::Selection, u"selection"},
-    {DataFileKind::Staff, u"staff"},
-    {DataFileKind::Discounts, u"discounts"},
-    {DataFileKind::Items, u"items"},
-    {DataFileKind::Accounts, u"accounts"},
-    {DataFileKind::Corrections, u"corrections"},
+    {DataFileKind::Dishes, u"dishes"},        {DataFileKind::Materials, u"materials"},
+    {DataFileKind::DishNorms, u"dish-norms"}, {DataFileKind::MaterialNorms, u"material-norms"},
+    {DataFileKind::Selection, u"selection"},  {DataFileKind::Staff, u"staff"},
+    {DataFileKind::Discounts, u"discounts"},  {DataFileKind::Items, u"items"},
+    {DataFileKind::Accounts, u"accounts"},    {DataFileKind::Corrections, u"corrections"},
 };
 
 template<typename Record, typename ToJson>
@@ -131,16 +126,26 @@ QByteArray DataFileDump::jsonLines() const
 DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind)
 {
     switch (kind) {
-    case DataFileKind::Dishes: return dumpOf(readDishRecords(device), dishJson);
-    case DataFileKind::Materials: return dumpOf(readMaterialRecords(device), materialJson);
-    case DataFileKind::DishNorms: return dumpOf(readDishNorms(device), dishNormJson);
-    case DataFileKind::MaterialNorms: return dumpOf(readMaterialNorms(device), materialNormJson);
-    case DataFileKind::Selection: return dumpOf(readSelection(device), selectionCodeJson);
-    case DataFileKind::Staff: return dumpOf(readStaffRecords(device), staffJson);
-    case DataFileKind::Discounts: return dumpOf(readDiscountRecords(device), discountJson);
-    case DataFileKind::Items: return dumpItems(device);
-    case DataFileKind::Accounts: return dumpAccounts(device);
-    case DataFileKind::Corrections: return dumpCorrections(device);
+    case DataFileKind::Dishes:
+        return dumpOf(readDishRecords(device), dishJson);
+    case DataFileKind::Materials:
+        return dumpOf(readMaterialRecords(device), materialJson);
+    case DataFileKind::DishNorms:
+        return dumpOf(readDishNorms(device), dishNormJson);
+    case DataFileKind::MaterialNorms:
+        return dumpOf(readMaterialNorms(device), materialNormJson);
+    case DataFileKind::Selection:
+        return dumpOf(readSelection(device), selectionCodeJson);
+    case DataFileKind::Staff:
+        return dumpOf(readStaffRecords(device), staffJson);
+    case DataFileKind::Discounts:
+        return dumpOf(readDiscountRecords(device), discountJson);
+    case DataFileKind::Items:
+        return dumpItems(device);
+    case DataFileKind::Accounts:
+        return dumpAccounts(device);
+    case DataFileKind::Corrections:
+        return dumpCorrections(device);
     }
     return {};
 }
@@ -148,9 +153,12 @@ DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind)
 QString DataFileCheck::verdict() const
 {
     switch (state) {
-    case State::Whole: return u"ok"_s;
-    case State::Damaged: return u"damaged at %1: %2"_s.arg(damagedAt).arg(reason);
-    case State::Unreadable: return u"unreadable: "_s + reason;
+    case State::Whole:
+        return u"ok"_s;
+    case State::Damaged:
+        return u"damaged at %1: %2"_s.arg(damagedAt).arg(reason);
+    case State::Unreadable:
+        return u"unreadable: "_s + reason;
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 
 namespace Talirex {
@@ -13,16 +14,16 @@ namespace Talirex {
 // its records as JSON lines, and whether it is whole.
 
 enum class DataFileKind {
-    Dishes,        // jidla.nrm, jidla.bkp
-    Materials,     // suroviny.nrm, suroviny.bkp
-    DishNorms,     // njidla.nrm
+    Dishes, // jidla.nrm, jidla.bkp
+    Materials, // suroviny.nrm, suroviny.bkp
+    DishNorms, // njidla.nrm
     MaterialNorms, // nsurov.nrm
-    Selection,     // *.szn
-    Staff,         // personal.nrm, personal.bkp
-    Discounts,     // slevy.nrm
-    Items,         // *.stl, *.stt: open tables
-    Accounts,      // *.stc, *.out, *.stx, zavreno.bkp: closed accounts
-    Corrections,   // opravy.rec and its put-aside copies (*.rec)
+    Selection, // *.szn
+    Staff, // personal.nrm, personal.bkp
+    Discounts, // slevy.nrm
+    Items, // *.stl, *.stt: open tables
+    Accounts, // *.stc, *.out, *.stx, zavreno.bkp: closed accounts
+    Corrections, // opravy.rec and its put-aside copies (*.rec)
 };
 
 // By the file name, ignoring case; nothing for files of no known kind.

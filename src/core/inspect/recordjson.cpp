@@ -66,11 +66,21 @@ QByteArray jsonString(const QString &text)
     json += '"';
     for (const char c : utf8) {
         switch (c) {
-        case '"': json += "\\\""; break;
-        case '\\': json += "\\\\"; break;
-        case '\n': json += "\\n"; break;
-        case '\r': json += "\\r"; break;
-        case '\t': json += "\\t"; break;
+        case '"':
+            json += "\\\"";
+            break;
+        case '\\':
+            json += "\\\\";
+            break;
+        case '\n':
+            json += "\\n";
+            break;
+        case '\r':
+            json += "\\r";
+            break;
+        case '\t':
+            json += "\\t";
+            break;
         default:
             if (quint8(c) < 0x20)
                 json += "\\u00" + QByteArray::number(quint8(c), 16).rightJustified(2, '0');
@@ -195,8 +205,8 @@ QByteArray correctionJson(const CorrectionRecord &correction)
         .field("time", jsonDateTime(correction.correctedAt))
         .field("kind", correction.kind)
         .field("before", itemJson(correction.before))
-        .field("after", correction.kind == CorrectionRecord::Deleted ? QByteArray("null")
-                                                                     : itemJson(correction.after))
+        .field("after",
+               correction.kind == CorrectionRecord::Deleted ? QByteArray("null") : itemJson(correction.after))
         .done();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/tables/correctionrecord.h"
 #include "core/records/discountfile.h"
 #include "core/records/materialfile.h"
 #include "core/records/menufile.h"
 #include "core/records/normfile.h"
 #include "core/records/stafffile.h"
+#include "core/tables/correctionrecord.h"
 #include "core/tables/tablerecords.h"
 
 #include <QByteArray>

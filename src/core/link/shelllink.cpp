@@ -7,6 +7,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QtEndian>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -144,9 +145,9 @@ struct LinkServer::Client {
 };
 
 LinkServer::LinkServer(const QString &service, const QString &topic, QObject *parent)
-    : QObject(parent)
-    , m_service(service)
-    , m_topic(topic)
+    : QObject(parent),
+      m_service(service),
+      m_topic(topic)
 {
 }
 
@@ -257,8 +258,7 @@ void LinkServer::readClient(QLocalSocket *socket)
 bool LinkServer::answer(QLocalSocket *socket, Client &client, const LinkFrame &frame)
 {
     if (!client.connected) {
-        if (frame.kind == LinkMessage::Connect
-            && QString::fromUtf8(frame.fields.at(0)) == m_service
+        if (frame.kind == LinkMessage::Connect && QString::fromUtf8(frame.fields.at(0)) == m_service
             && QString::fromUtf8(frame.fields.at(1)) == m_topic) {
             client.connected = true;
             send(socket, LinkMessage::Accepted);
@@ -315,8 +315,8 @@ void LinkServer::refuse(QLocalSocket *socket, const QString &reason)
 }
 
 LinkClient::LinkClient(QObject *parent)
-    : QObject(parent)
-    , m_socket(new QLocalSocket(this))
+    : QObject(parent),
+      m_socket(new QLocalSocket(this))
 {
     connect(m_socket, &QLocalSocket::readyRead, this, &LinkClient::readIncoming);
     connect(m_socket, &QLocalSocket::disconnected, this, &LinkClient::disconnected);

@@ -1,7 +1,7 @@
 #include "core/link/systemitem.h"
 
-#include "core/text/cp1250.h"
 #include "core/records/stafffile.h"
+#include "core/text/cp1250.h"
 
 #include <QRegularExpression>
 
@@ -93,13 +93,20 @@ quint16 rightsFromLine(const QString &line)
 quint16 requiredRight(SuiteProgram program)
 {
     switch (program) {
-    case SuiteProgram::Pokladna: return 0;
-    case SuiteProgram::Trzby: return Right::T;
-    case SuiteProgram::Spotreba: return Right::T;
-    case SuiteProgram::Editor: return Right::J;
-    case SuiteProgram::Zrcadlo: return Right::Z;
-    case SuiteProgram::Podklady: return Right::U;
-    case SuiteProgram::Nastav: return Right::S;
+    case SuiteProgram::Pokladna:
+        return 0;
+    case SuiteProgram::Trzby:
+        return Right::T;
+    case SuiteProgram::Spotreba:
+        return Right::T;
+    case SuiteProgram::Editor:
+        return Right::J;
+    case SuiteProgram::Zrcadlo:
+        return Right::Z;
+    case SuiteProgram::Podklady:
+        return Right::U;
+    case SuiteProgram::Nastav:
+        return Right::S;
     }
     return 0xFFFF;
 }

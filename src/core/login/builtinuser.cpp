@@ -67,10 +67,10 @@ bool setBuiltInUser(SettingsStore &store, const QString &code, const QString &pa
     QByteArray salt(saltSize, '\0');
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QByteArray digest = digestOf(code, password, salt, defaultRounds);
-    const QString value = QStringList{scheme, QString::number(defaultRounds),
-                                      QString::fromLatin1(salt.toBase64()),
-                                      QString::fromLatin1(digest.toBase64())}
-                              .join(u'$');
+    const QString value
+        = QStringList{scheme, QString::number(defaultRounds), QString::fromLatin1(salt.toBase64()),
+                      QString::fromLatin1(digest.toBase64())}
+              .join(u'$');
     return store.writeSetting(BuiltInUser::SettingName, value);
 }
 

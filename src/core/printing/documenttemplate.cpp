@@ -18,11 +18,16 @@ const QString sectionSleva = u"Sleva"_s;
 QString templateSubkey(int slot)
 {
     switch (slot) {
-    case 1: return u"Ucet"_s;
-    case 2: return u"Bony"_s;
-    case 3: return u"Trzba"_s;
-    case 4: return u"Spotreba"_s;
-    case 5: return u"Zrcadla"_s;
+    case 1:
+        return u"Ucet"_s;
+    case 2:
+        return u"Bony"_s;
+    case 3:
+        return u"Trzba"_s;
+    case 4:
+        return u"Spotreba"_s;
+    case 5:
+        return u"Zrcadla"_s;
     }
     return {};
 }
@@ -33,8 +38,8 @@ DocumentTemplate loadDocumentTemplate(const SettingsStore &store, int slot)
     if (subkey.isEmpty())
         return {};
     const NameValueList sections = store.readSettingsSection(subkey);
-    return {sections.value(sectionHeader), sections.value(sectionBody),
-            sections.value(sectionFooter), sections.value(sectionSleva)};
+    return {sections.value(sectionHeader), sections.value(sectionBody), sections.value(sectionFooter),
+            sections.value(sectionSleva)};
 }
 
 bool saveDocumentTemplate(SettingsStore &store, int slot, const DocumentTemplate &documentTemplate)
@@ -74,10 +79,11 @@ QString fillTemplate(const QString &text, const NameValueList *variables)
 
 DocumentTemplate splitOverviewTemplate()
 {
-    return {u"<FONT COURIER><TRP>--------------------------<P>      Rozdělení učtu      <P>--------------------------<P>Stůl:<FT-5_<%STUL>> <FT-8_<%DATUM.D>.<%DATUM.M>.<%DATUM.R>>  <FT-2_<%CAS.H>>:<%CAS.M0><CR>--------------------------<P>"_s,
-            u"<FT-11_<%JIDLO>><FN<%JIDLO.CELKEM>_-9_2>......<P>"_s,
-            u"--------------------------<CR>T O T A L:       <FN <%CELKEM>_-9_2><P>--------------------------<CR>"_s,
-            {}};
+    return {
+        u"<FONT COURIER><TRP>--------------------------<P>      Rozdělení učtu      <P>--------------------------<P>Stůl:<FT-5_<%STUL>> <FT-8_<%DATUM.D>.<%DATUM.M>.<%DATUM.R>>  <FT-2_<%CAS.H>>:<%CAS.M0><CR>--------------------------<P>"_s,
+        u"<FT-11_<%JIDLO>><FN<%JIDLO.CELKEM>_-9_2>......<P>"_s,
+        u"--------------------------<CR>T O T A L:       <FN <%CELKEM>_-9_2><P>--------------------------<CR>"_s,
+        {}};
 }
 
 void printDocument(DrawSurface &surface, PrintJob *printer, const DocumentTemplate &documentTemplate,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/printing/drawsurface.h"
-#include "core/text/namevaluelist.h"
 #include "core/settings/settingsstore.h"
+#include "core/text/namevaluelist.h"
 
 #include <functional>
 

@@ -13,7 +13,7 @@ namespace Talirex {
 // integer surface units (device pixels of the printer or of the screen).
 
 struct SurfaceFont {
-    QString face;  // as the templates name it ("COURIER", "Arial")
+    QString face; // as the templates name it ("COURIER", "Arial")
     int size = 10; // points
     bool bold = false;
     bool italic = false;
@@ -23,7 +23,7 @@ struct SurfaceFont {
 };
 
 enum class BackgroundMode {
-    Opaque,      // text cells are filled with the background colour first
+    Opaque, // text cells are filled with the background colour first
     Transparent, // glyphs only
 };
 
@@ -60,7 +60,10 @@ public:
     virtual bool drawPicture(QPoint topLeft, const QString &filePath, PictureKind kind) = 0;
 
 protected:
-    explicit DrawSurface(const SurfaceFont &defaultFont = {}) : m_font(defaultFont) {}
+    explicit DrawSurface(const SurfaceFont &defaultFont = {})
+        : m_font(defaultFont)
+    {
+    }
 
 private:
     SurfaceFont m_font;

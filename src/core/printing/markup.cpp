@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -68,8 +69,7 @@ std::optional<int> parseMarkupInteger(const QString &text)
 
 int clampToInt(qint64 value)
 {
-    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Width > 0 cuts to at most that many characters; width < 0 pads to -width
@@ -80,8 +80,8 @@ QString fitToWidth(const QString &text, int width, bool alignRight)
         return text.left(width);
     if (width < 0) {
         const int columns = int(std::min<qint64>(-qint64(width), MaxFieldWidth));
-        const QString padded = alignRight ? text.rightJustified(columns, u' ')
-                                          : text.leftJustified(columns, u' ');
+        const QString padded
+            = alignRight ? text.rightJustified(columns, u' ') : text.leftJustified(columns, u' ');
         return padded.left(columns);
     }
     return text;
@@ -128,9 +128,9 @@ class MarkupRun
 {
 public:
     MarkupRun(DrawSurface &surface, PrintJob *printer)
-        : m_surface(surface)
-        , m_printer(printer)
-        , m_cellWidth(widestCharacter())
+        : m_surface(surface),
+          m_printer(printer),
+          m_cellWidth(widestCharacter())
     {
     }
 
@@ -247,8 +247,8 @@ private:
         } else if (upper.startsWith(u"TAB")) {
             flush();
             if (const std::optional<int> column = parseMarkupInteger(upper.mid(3)))
-                m_surface.moveTo(QPoint(clampToInt(qint64(*column) * m_cellWidth),
-                                        m_surface.penPosition().y()));
+                m_surface.moveTo(
+                    QPoint(clampToInt(qint64(*column) * m_cellWidth), m_surface.penPosition().y()));
         } else if (upper.startsWith(u"IMG")) {
             drawPicture(written, upper);
         } else if (upper.startsWith(u"FONT")) {

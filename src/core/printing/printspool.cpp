@@ -30,14 +30,12 @@ QString spoolFolder()
     const QString fromEnvironment = qEnvironmentVariable("TALIREX_SPOOL");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + u"/talirex/tisk"_s;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/talirex/tisk"_s;
 }
 
 QString spoolFilePath(const QString &folder, const QString &jobTitle, const QDateTime &when)
 {
-    const QString stem = fileNameSafe(jobTitle) + u' '
-                         + when.toString(u"yyyy-MM-dd HH-mm-ss"_s);
+    const QString stem = fileNameSafe(jobTitle) + u' ' + when.toString(u"yyyy-MM-dd HH-mm-ss"_s);
     const QDir dir(folder);
     QString path = dir.filePath(stem + u".pdf");
     for (int n = 2; QFileInfo::exists(path); ++n)

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMap>
+
 #include <utility>
 
 using namespace Qt::StringLiterals;

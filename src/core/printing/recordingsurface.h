@@ -50,7 +50,10 @@ private:
 class RecordingPrintJob : public PrintJob
 {
 public:
-    explicit RecordingPrintJob(RecordingSurface &surface) : m_surface(surface) {}
+    explicit RecordingPrintJob(RecordingSurface &surface)
+        : m_surface(surface)
+    {
+    }
     void newPage() override { m_surface.recordNewPage(); }
 
 private:

@@ -26,9 +26,8 @@ void setDateTimeSet(NameValueList &list, const QString &prefix, const QDateTime 
 {
     const QDate date = when.date();
     const QTime time = when.time();
-    const auto set = [&](const char *name, const QString &value) {
-        list.setValue(prefix + QLatin1String(name), value);
-    };
+    const auto set
+        = [&](const char *name, const QString &value) { list.setValue(prefix + QLatin1String(name), value); };
     set("CAS", czechLongTime(time));
     set("CAS.H", QString::number(time.hour()));
     set("CAS.H0", twoDigits(time.hour()));
@@ -118,8 +117,7 @@ void setItemVariables(NameValueList &list, const ItemRecord &item, const QString
     list.setValue(u"JIDLO.NAZEV"_s, dishName);
     list.setValue(u"JIDLO.CENA"_s, moneyText(item.price));
     list.setValue(u"JIDLO.POCET"_s, moneyText(item.count));
-    list.setValue(u"JIDLO.CELKEM"_s,
-                  moneyText(static_cast<long double>(item.count) * item.price));
+    list.setValue(u"JIDLO.CELKEM"_s, moneyText(static_cast<long double>(item.count) * item.price));
     list.setValue(u"JIDLO.KOD"_s, QString::number(item.code));
 }
 
@@ -130,8 +128,7 @@ void setItemVariablesWithVat(NameValueList &list, const ItemRecord &item, const 
     list.setValue(u"JIDLO.DPH"_s, rateText);
 }
 
-void setVatVariables(NameValueList &list, const std::array<float, 3> &rates,
-                     const std::array<float, 3> &sums)
+void setVatVariables(NameValueList &list, const std::array<float, 3> &rates, const std::array<float, 3> &sums)
 {
     std::array<float, 3> rate = rates;
     std::array<float, 3> sum = sums;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/text/namevaluelist.h"
 #include "core/tables/tablerecords.h"
+#include "core/text/namevaluelist.h"
 
 #include <QDateTime>
+
 #include <array>
 
 namespace Talirex {

@@ -3,6 +3,7 @@
 #include "core/text/cp1250.h"
 
 #include <QtEndian>
+
 #include <cstring>
 
 namespace Talirex {

@@ -13,8 +13,7 @@ QString dishCodeText(int code)
 QString menuEntryValue(const QString &name, float price, int group, int vatClass)
 {
     const QChar zero(u'\0');
-    return name + zero + moneyText(price) + zero + QString::number(group) + zero
-           + QString::number(vatClass);
+    return name + zero + moneyText(price) + zero + QString::number(group) + zero + QString::number(vatClass);
 }
 
 DishInfo lookupDish(const NameValueList &menu, int code)

@@ -9,8 +9,7 @@ namespace Talirex {
 
 QStringList materialUnitNames()
 {
-    return {u"ks"_s, u"kg"_s, u"l"_s,  u"m"_s,
-            u"g"_s,  u"dkg"_s, u"ml"_s, u"dl"_s};
+    return {u"ks"_s, u"kg"_s, u"l"_s, u"m"_s, u"g"_s, u"dkg"_s, u"ml"_s, u"dl"_s};
 }
 
 std::optional<RawMaterial> readMaterialRecord(QIODevice &device)

@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QList>
 #include <QString>
+
 #include <array>
 #include <optional>
 
@@ -22,10 +23,10 @@ namespace Talirex {
 //                             14+N  7    reserved
 struct RawMaterial {
     MaterialCode code;
-    QString name;        // at most 255 bytes are stored; more is cut
-    quint8 unit = 0;     // index into MaterialUnitNames()
-    float price = 0;     // one unit, with VAT when the workplace uses it
-    quint8 mark = 1;     // written as 1, read by nobody
+    QString name; // at most 255 bytes are stored; more is cut
+    quint8 unit = 0; // index into MaterialUnitNames()
+    float price = 0; // one unit, with VAT when the workplace uses it
+    quint8 mark = 1; // written as 1, read by nobody
     quint8 vatClass = 0; // 0 none, 1..3 the rates in use
     std::array<char, 7> reserved{}; // kept as read; zeros for new materials
 

@@ -1,8 +1,8 @@
 #include "core/records/menufile.h"
 
 #include "core/records/binaryfields.h"
-#include "core/text/cp1250.h"
 #include "core/records/dishlookup.h"
+#include "core/text/cp1250.h"
 
 #include <cmath>
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/files/filerewrite.h"
-#include "core/text/namevaluelist.h"
 #include "core/records/recordsread.h"
+#include "core/text/namevaluelist.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
 #include <QString>
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -22,9 +23,9 @@ namespace Talirex {
 //                              9+N  4    reserved
 struct Dish {
     quint16 code = 0;
-    QString name;        // at most 255 bytes are stored; more is cut
-    float price = 0;     // one portion, with VAT when the workplace uses it
-    quint8 group = 0;    // index into DishGroupNames()
+    QString name; // at most 255 bytes are stored; more is cut
+    float price = 0; // one portion, with VAT when the workplace uses it
+    quint8 group = 0; // index into DishGroupNames()
     quint8 vatClass = 0; // 0 none, 1..3 the rates in use
     std::array<char, 4> reserved{}; // kept as read; zeros for new dishes
 

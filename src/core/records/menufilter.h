@@ -9,7 +9,7 @@ namespace Talirex {
 
 // One row of the dish picker: the menu entry split into its texts.
 struct MenuRow {
-    QString code;      // four digits
+    QString code; // four digits
     QString name;
     QString priceText; // money text
 };

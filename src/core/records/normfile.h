@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QList>
 #include <QString>
+
 #include <optional>
 
 namespace Talirex {

@@ -1,8 +1,8 @@
 #include "core/records/stafffile.h"
 
+#include "core/files/filerewrite.h"
 #include "core/records/binaryfields.h"
 #include "core/text/cp1250.h"
-#include "core/files/filerewrite.h"
 
 using namespace Qt::StringLiterals;
 

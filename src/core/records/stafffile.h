@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/text/namevaluelist.h"
 #include "core/records/recordsread.h"
+#include "core/text/namevaluelist.h"
 
 #include <QByteArray>
 #include <QChar>
 #include <QIODevice>
 #include <QList>
 #include <QString>
+
 #include <optional>
 
 namespace Talirex {
@@ -20,23 +21,23 @@ namespace Talirex {
 
 // Rights: bits 0..7 carry the letters of "PJTSVZMU".
 namespace Right {
-inline constexpr quint16 P = 1;   // staff editor
-inline constexpr quint16 J = 2;   // menu editor
-inline constexpr quint16 T = 4;   // takings and consumption
-inline constexpr quint16 S = 8;   // setup
-inline constexpr quint16 V = 16;  // remote access, shutdown
-inline constexpr quint16 Z = 32;  // mirror
-inline constexpr quint16 M = 64;  // owner
+inline constexpr quint16 P = 1; // staff editor
+inline constexpr quint16 J = 2; // menu editor
+inline constexpr quint16 T = 4; // takings and consumption
+inline constexpr quint16 S = 8; // setup
+inline constexpr quint16 V = 16; // remote access, shutdown
+inline constexpr quint16 Z = 32; // mirror
+inline constexpr quint16 M = 64; // owner
 inline constexpr quint16 U = 128; // accountant
 } // namespace Right
 
 // One employee , password in plain text.
 struct Employee {
-    QString name;        // "Jmeno"
-    QString rc;          // "RC": ten characters, taken as they are
-    QChar code;          // identification code, unique, compared ignoring case
-    QString password;    // "Password"
-    quint16 rights = 0;  // "Rights"
+    QString name; // "Jmeno"
+    QString rc; // "RC": ten characters, taken as they are
+    QChar code; // identification code, unique, compared ignoring case
+    QString password; // "Password"
+    quint16 rights = 0; // "Rights"
 };
 
 // The loaded staff file: employees in file order; a later record with the

@@ -42,13 +42,12 @@ quint8 renumberedVatClass(quint8 vatClass, int cancelledClass)
     return vatClass;
 }
 
-VatRenumbering renumberVatClasses(const QString &dishesPath, const QString &materialsPath,
-                                  int cancelledClass)
+VatRenumbering renumberVatClasses(const QString &dishesPath, const QString &materialsPath, int cancelledClass)
 {
     VatRenumbering result;
     result.dishes = renumberFile<Dish>(dishesPath, cancelledClass, readDishRecords, dishRecordBytes);
-    result.materials =
-        renumberFile<RawMaterial>(materialsPath, cancelledClass, readMaterialRecords, materialRecordBytes);
+    result.materials
+        = renumberFile<RawMaterial>(materialsPath, cancelledClass, readMaterialRecords, materialRecordBytes);
     return result;
 }
 

@@ -1,7 +1,7 @@
 #include "core/settings/settingsstore.h"
 
-#include "core/text/cp1250.h"
 #include "core/files/durablefile.h"
+#include "core/text/cp1250.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QThread>
 #include <QtEndian>
+
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,8 +76,7 @@ void waitPastModificationTime(const QString &path)
 QString SettingsStore::defaultFilePath()
 {
     const QString fromEnvironment = qEnvironmentVariable("TALIREX_SETTINGS");
-    return fromEnvironment.isEmpty() ? u"/var/lib/talirex/settings.ini"_s
-                                     : fromEnvironment;
+    return fromEnvironment.isEmpty() ? u"/var/lib/talirex/settings.ini"_s : fromEnvironment;
 }
 
 QString SettingsStore::keyPath()
@@ -85,8 +85,8 @@ QString SettingsStore::keyPath()
 }
 
 SettingsStore::SettingsStore(const QString &filePath)
-    : m_filePath(filePath)
-    , m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+    : m_filePath(filePath),
+      m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
 }
 

@@ -1,7 +1,7 @@
 #include "core/settings/shellsettings.h"
 
-#include "core/text/datetimeformat.h"
 #include "core/settings/workplacesettings.h"
+#include "core/text/datetimeformat.h"
 
 using namespace Qt::StringLiterals;
 

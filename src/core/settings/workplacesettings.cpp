@@ -19,8 +19,7 @@ QString StartupSettings::filePath(const QString &role, const QString &fileName) 
 
 StartupSettings loadStartupSettings(const SettingsStore &store)
 {
-    return {store.readSettingsSection(u"Directories"_s),
-            store.readSettingsSection(u"Nastaveni"_s)};
+    return {store.readSettingsSection(u"Directories"_s), store.readSettingsSection(u"Nastaveni"_s)};
 }
 
 bool readUseVat(const SettingsStore &store)
@@ -31,9 +30,12 @@ bool readUseVat(const SettingsStore &store)
 QString vatRateSettingName(int vatClass)
 {
     switch (vatClass) {
-    case 1: return u"DPHA"_s;
-    case 2: return u"DPHB"_s;
-    case 3: return u"DPHC"_s;
+    case 1:
+        return u"DPHA"_s;
+    case 2:
+        return u"DPHB"_s;
+    case 3:
+        return u"DPHC"_s;
     }
     return {};
 }
@@ -54,8 +56,7 @@ qint32 readReceiptCounter(const SettingsStore &store)
 
 QDateTime readLastPeriodStart(const SettingsStore &store)
 {
-    return parseCzechDateTime(store.readSetting(u"LastSDate"_s))
-        .value_or(QDateTime::currentDateTime());
+    return parseCzechDateTime(store.readSetting(u"LastSDate"_s)).value_or(QDateTime::currentDateTime());
 }
 
 bool writeLastPeriodStart(SettingsStore &store, const QDateTime &start)

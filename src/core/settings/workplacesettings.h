@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/text/namevaluelist.h"
 #include "core/settings/settingsstore.h"
+#include "core/text/namevaluelist.h"
 
 #include <QDateTime>
+
 #include <optional>
 
 namespace Talirex {
@@ -14,11 +15,11 @@ using namespace Qt::StringLiterals;
 
 // Roles of the directory list and where their files are.
 namespace DirectoryRole {
-inline const QString Normy = u"Normy"_s;     // menu, recipes, staff
-inline const QString Output = u"Output"_s;   // sales journal, closings
-inline const QString Opravy = u"Opravy"_s;   // corrections log
-inline const QString Stoly = u"Stoly"_s;     // table files
-inline const QString Data = u"Data"_s;       // archive exports
+inline const QString Normy = u"Normy"_s; // menu, recipes, staff
+inline const QString Output = u"Output"_s; // sales journal, closings
+inline const QString Opravy = u"Opravy"_s; // corrections log
+inline const QString Stoly = u"Stoly"_s; // table files
+inline const QString Data = u"Data"_s; // archive exports
 inline const QString Zrcadla = u"Zrcadla"_s; // stock mirror
 } // namespace DirectoryRole
 
@@ -36,7 +37,7 @@ struct StartupSettings {
 };
 StartupSettings loadStartupSettings(const SettingsStore &store);
 
-bool readUseVat(const SettingsStore &store);     // "UseDPH" == "1"
+bool readUseVat(const SettingsStore &store); // "UseDPH" == "1"
 // Rate of VAT class 1 to 3 ("DPHA".."DPHC"); 5, 22 and 99 when missing or unreadable.
 float readVatRate(const SettingsStore &store, int vatClass);
 QString vatRateSettingName(int vatClass);
@@ -45,14 +46,14 @@ qint32 readReceiptCounter(const SettingsStore &store);
 // "LastSDate": start of the period last chosen; now when missing or unreadable.
 QDateTime readLastPeriodStart(const SettingsStore &store);
 bool writeLastPeriodStart(SettingsStore &store, const QDateTime &start);
-bool readAllowSystemKeys(const SettingsStore &store);  // "AllowSysKey", off when missing
+bool readAllowSystemKeys(const SettingsStore &store); // "AllowSysKey", off when missing
 quint8 readRemoteDisabled(const SettingsStore &store); // "RemoteDisabled", low 8 bits
 std::optional<double> readLastRun(const SettingsStore &store);
 bool writeLastRun(SettingsStore &store, double dateTime);
 
 // The stored values of a printer slot (subkey "Printer1" .. "Printer5").
 struct PrinterSlotValues {
-    QByteArray data;   // page setup, at most 156 bytes read back
+    QByteArray data; // page setup, at most 156 bytes read back
     QByteArray device; // printer (queue) name, at most 512 bytes
     QByteArray driver;
     QByteArray port;
@@ -60,7 +61,7 @@ struct PrinterSlotValues {
     bool used = true;
 };
 enum class PrinterSlotRead {
-    Missing,    // no such subkey: nothing was changed
+    Missing, // no such subkey: nothing was changed
     Incomplete, // a value was missing: the fields before it were read
     Complete,
 };

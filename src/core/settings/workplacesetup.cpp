@@ -27,9 +27,8 @@ WorkplaceSetup prepareWorkplace(SettingsStore &store, const QString &folder)
             result.createdFolders.append(path);
         directories.setValue(role, path + u'/');
     }
-    result.settingsWritten =
-        store.writeSettingsSection(u"Net\\Local\\Directories"_s, directories)
-        && store.writeSettingsSection(u"Directories"_s, directories);
+    result.settingsWritten = store.writeSettingsSection(u"Net\\Local\\Directories"_s, directories)
+                             && store.writeSettingsSection(u"Directories"_s, directories);
     return result;
 }
 

@@ -1,8 +1,8 @@
 #include "core/tables/accountclosing.h"
 
-#include "core/text/datetimeformat.h"
 #include "core/files/durablefile.h"
 #include "core/tables/tablefiles.h"
+#include "core/text/datetimeformat.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -59,15 +59,14 @@ std::optional<qint32> takeReceiptNumber(SettingsStore &store)
 {
     std::optional<qint32> read;
     const bool ok = store.updateInteger(
-        {}, u"chksm"_s, [](std::optional<qint32> n) { return n.value_or(1) + 1; },
-        &read);
+        {}, u"chksm"_s, [](std::optional<qint32> n) { return n.value_or(1) + 1; }, &read);
     if (!ok)
         return std::nullopt;
     return read.value_or(1);
 }
 
-ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath,
-                                qint32 receiptNumber, const QDateTime &closedAt)
+ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath, qint32 receiptNumber,
+                                const QDateTime &closedAt)
 {
     ClosedAccount result;
     if (!session.isHeld()) {
@@ -95,8 +94,7 @@ ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath,
     session.release();
     if (!written || !publishWithoutReplacing(temp, target)) {
         QFile::remove(temp);
-        result.outcome = QFileInfo::exists(target) ? CloseOutcome::AccountExists
-                                                   : CloseOutcome::WriteFailed;
+        result.outcome = QFileInfo::exists(target) ? CloseOutcome::AccountExists : CloseOutcome::WriteFailed;
         return result;
     }
     // Should the open-table file stay behind, the next opening finds it stale.

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+
 #include <optional>
 
 namespace Talirex {
@@ -17,7 +18,7 @@ std::optional<qint32> takeReceiptNumber(SettingsStore &store);
 enum class CloseOutcome {
     Closed,
     AccountExists, // an unpaid account of that name is already there
-    WriteFailed,   // nothing changed; the table stays open
+    WriteFailed, // nothing changed; the table stays open
 };
 
 struct ClosedAccount {
@@ -30,8 +31,8 @@ struct ClosedAccount {
 // The account is written under a temporary name, synced and only then
 // given its name; the open-table file is deleted after that. The session
 // is released in every case.
-ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath,
-                                qint32 receiptNumber, const QDateTime &closedAt);
+ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath, qint32 receiptNumber,
+                                const QDateTime &closedAt);
 
 // After a crash between writing the closed account and deleting the open
 // table, both files exist and the open table holds exactly the account's

@@ -13,8 +13,7 @@ namespace {
 
 bool sameAccount(const AccountHeader &a, const AccountHeader &b)
 {
-    return a.tableName == b.tableName && a.receiptNumber == b.receiptNumber
-           && a.closedAt == b.closedAt;
+    return a.tableName == b.tableName && a.receiptNumber == b.receiptNumber && a.closedAt == b.closedAt;
 }
 
 bool journalHolds(const AccountRecordsRead &journal, const AccountHeader &header)
@@ -62,8 +61,8 @@ PaymentOutcome payClosedAccount(const QString &closedFilePath, const JournalPath
         // An earlier append of this very account that never finished left
         // a torn copy at the end; it is cut so the journal stays readable.
         // Any other damage is kept as it is.
-        const bool tornCopy = existing.damagedAt >= 0
-                              && accountBytes.startsWith(journalBytes.mid(existing.damagedAt));
+        const bool tornCopy
+            = existing.damagedAt >= 0 && accountBytes.startsWith(journalBytes.mid(existing.damagedAt));
         const qint64 end = tornCopy ? existing.damagedAt : journalBytes.size();
         if ((end != journalBytes.size() && !device.resize(end)) || !device.seek(end)
             || device.write(accountBytes) != accountBytes.size() || !journal.flushToDisk()) {

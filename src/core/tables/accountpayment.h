@@ -1,21 +1,22 @@
 #pragma once
 
 #include <QString>
+
 #include <functional>
 
 namespace Talirex {
 
 enum class PaymentOutcome {
     Paid,
-    AlreadyInJournal,  // a crash struck after the append: only the file was removed now
-    Cancelled,         // the waiter gave up waiting for the journal
+    AlreadyInJournal, // a crash struck after the append: only the file was removed now
+    Cancelled, // the waiter gave up waiting for the journal
     AccountUnreadable, // another register holds the closed account
-    WriteFailed,       // the journal could not be written; nothing changed
+    WriteFailed, // the journal could not be written; nothing changed
 };
 
 struct JournalPaths {
     QString journal; // "Output" + "zavreno.out"
-    QString backup;  // "Output" + "zavreno.bkp"
+    QString backup; // "Output" + "zavreno.bkp"
 };
 
 // Moves a closed account into the sales journal: waits for the journal

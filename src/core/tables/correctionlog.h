@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/tables/correctionrecord.h"
 #include "core/files/sharedfile.h"
+#include "core/tables/correctionrecord.h"
 
 namespace Talirex {
 

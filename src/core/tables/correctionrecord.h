@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QList>
 #include <QString>
+
 #include <optional>
 
 namespace Talirex {

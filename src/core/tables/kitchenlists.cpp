@@ -20,8 +20,7 @@ void KitchenLists::place(QList<KitchenLine> &list, const KitchenLine &entry, int
     list[line - 1] = entry;
 }
 
-void KitchenLists::trackKitchenItem(const ItemRecord &record, const QString &name, int line,
-                                    bool loading)
+void KitchenLists::trackKitchenItem(const ItemRecord &record, const QString &name, int line, bool loading)
 {
     const KitchenLine entry{record, name};
     if (loading)

@@ -15,7 +15,7 @@ struct KitchenLine {
 
 // What the kitchen has to be told when a table is left.
 struct KitchenTickets {
-    QList<KitchenLine> newItems;    // to cook
+    QList<KitchenLine> newItems; // to cook
     QList<KitchenLine> stornoItems; // to cancel
     bool isEmpty() const { return newItems.isEmpty() && stornoItems.isEmpty(); }
 };

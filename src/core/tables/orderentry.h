@@ -1,17 +1,18 @@
 #pragma once
 
-#include "core/text/namevaluelist.h"
 #include "core/tables/tablerecords.h"
+#include "core/text/namevaluelist.h"
 
 #include <QString>
+
 #include <optional>
 
 namespace Talirex {
 
 // The texts of one line of the order grid.
 struct OrderLine {
-    QString codeText;  // "0012" as typed for new lines, "12" for loaded ones
-    QString name;      // empty when the dish is not on the menu
+    QString codeText; // "0012" as typed for new lines, "12" for loaded ones
+    QString name; // empty when the dish is not on the menu
     QString priceText; // money text of the unit price
     QString countText; // "2x"
     QString totalText; // money text of count x price

@@ -1,11 +1,12 @@
 #include "core/tables/tablefiles.h"
 
-#include "core/text/numbertext.h"
 #include "core/files/sharedfile.h"
 #include "core/tables/tablerecords.h"
+#include "core/text/numbertext.h"
 
 #include <QDir>
 #include <QFileInfo>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -43,8 +44,8 @@ QStringList filesMatching(const QString &pathPrefix, const QString &suffix)
     const QString namePattern = pathPrefix.mid(slash + 1) + u'*' + suffix;
     const QDir dir(directory);
     QStringList paths;
-    const QStringList names = dir.entryList({namePattern}, QDir::Files | QDir::Hidden | QDir::System,
-                                            QDir::Unsorted);
+    const QStringList names
+        = dir.entryList({namePattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString &name : names)
         paths.append(dir.filePath(name));
     return paths;

@@ -8,7 +8,7 @@ namespace Talirex {
 // Files of the "Stoly" directory, one set per table name (five characters,
 // space padded): path = directory path + name + extension.
 namespace TableFile {
-inline constexpr char16_t OpenExt[] = u".stl";   // open table: item records
+inline constexpr char16_t OpenExt[] = u".stl"; // open table: item records
 inline constexpr char16_t ClosedExt[] = u".stc"; // closed, unpaid account
 inline constexpr char16_t SplitBackupExt[] = u".stt";
 inline constexpr char16_t SplitWorkExt[] = u".tmp";
@@ -32,7 +32,7 @@ struct TableListEntry {
 QList<TableListEntry> listTableFiles(const QString &stolyPath, const QString &extension);
 
 struct TableLists {
-    QList<TableListEntry> openTables;     // "*.stl"
+    QList<TableListEntry> openTables; // "*.stl"
     QList<TableListEntry> unpaidAccounts; // "*.stc", totals without the header
 };
 TableLists readTableLists(const QString &stolyPath);

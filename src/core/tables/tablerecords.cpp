@@ -3,6 +3,7 @@
 #include "core/text/cp1250.h"
 
 #include <QtEndian>
+
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -145,9 +146,8 @@ AccountRecordsRead readAccountRecords(QIODevice &device)
             const QByteArray bytes = device.read(ItemRecord::Size);
             if (bytes.size() < ItemRecord::Size) {
                 result.damagedAt = offset;
-                result.reason = u"account announces %1 items, file holds %2"_s
-                                    .arg(account.header.itemCount())
-                                    .arg(i);
+                result.reason
+                    = u"account announces %1 items, file holds %2"_s.arg(account.header.itemCount()).arg(i);
                 return result;
             }
             account.items.append(ItemRecord::fromBytes(bytes.constData()));

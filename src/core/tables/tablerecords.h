@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QList>
 #include <QString>
+
 #include <optional>
 
 namespace Talirex {

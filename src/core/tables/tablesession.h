@@ -4,6 +4,7 @@
 #include "core/tables/tablerecords.h"
 
 #include <QString>
+
 #include <memory>
 #include <optional>
 
@@ -44,9 +45,9 @@ public:
 
     enum class RenameOutcome {
         Renamed,
-        Unchanged,   // same name, or a name of spaces only
-        NameTaken,   // an open table or an unpaid account of that name exists
-        MoveFailed,  // the file could not be moved (held elsewhere)
+        Unchanged, // same name, or a name of spaces only
+        NameTaken, // an open table or an unpaid account of that name exists
+        MoveFailed, // the file could not be moved (held elsewhere)
     };
     // Moves the released table's file to the new name. The caller reopens
     // the table (under the new name when renamed, else the old one).

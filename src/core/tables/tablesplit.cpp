@@ -1,10 +1,10 @@
 #include "core/tables/tablesplit.h"
 
-#include "core/text/cp1250.h"
 #include "core/files/durablefile.h"
 #include "core/files/sharedfile.h"
 #include "core/tables/tablefiles.h"
 #include "core/tables/tablesession.h"
+#include "core/text/cp1250.h"
 #include "core/text/textroutines.h"
 
 #include <QFileInfo>
@@ -131,11 +131,11 @@ TransferOutcome transferSplitPieces(const QString &stolyPath, const QString &sou
     }
     syncDirectoryOf(f.backup);
 
-    const bool written = writeFileDurably(f.targetNew, bytesOf(outputs.target))
-                         && (outputs.source.isEmpty()
-                             || writeFileDurably(f.sourceNew, bytesOf(outputs.source)))
-                         && renameNoReplace(f.targetNew, f.target)
-                         && (outputs.source.isEmpty() || renameNoReplace(f.sourceNew, f.source));
+    const bool written
+        = writeFileDurably(f.targetNew, bytesOf(outputs.target))
+          && (outputs.source.isEmpty() || writeFileDurably(f.sourceNew, bytesOf(outputs.source)))
+          && renameNoReplace(f.targetNew, f.target)
+          && (outputs.source.isEmpty() || renameNoReplace(f.sourceNew, f.source));
     if (!written) {
         if (QFileInfo::exists(f.target) && !QFileInfo::exists(f.targetNew))
             QFile::remove(f.target); // published by this transfer
@@ -161,8 +161,7 @@ QStringList recoverInterruptedSplits(const QString &stolyPath)
         const OpenOutcome noted = note.open(FileAccess::Read, FileSharing::Exclusive);
         if (noted == OpenOutcome::SharingViolation)
             continue; // a register is transferring right now
-        const QString target = noted == OpenOutcome::Opened ? fromCp1250(note.device().readAll())
-                                                            : QString();
+        const QString target = noted == OpenOutcome::Opened ? fromCp1250(note.device().readAll()) : QString();
         note.close();
         const SplitFiles f = splitFiles(stolyPath, name, target);
         if (!trimTrailingSpaces(target).isEmpty())

@@ -1,6 +1,7 @@
 #include "core/text/datetimeformat.h"
 
 #include <QLocale>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;

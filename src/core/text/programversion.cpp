@@ -9,8 +9,7 @@ namespace Talirex {
 QString fileVersionText()
 {
     // Each part is shown in decimal, so that version 10 reads "10".
-    return u"%1.%2.%3.%4"_s
-        .arg(TALIREX_VERSION_MAJOR)
+    return u"%1.%2.%3.%4"_s.arg(TALIREX_VERSION_MAJOR)
         .arg(TALIREX_VERSION_MINOR)
         .arg(TALIREX_VERSION_PATCH)
         .arg(TALIREX_VERSION_TWEAK);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr quint8 Bar = 0;
 constexpr quint8 Kitchen = 1;
-constexpr quint8 Reduced = 1;  // 12 %
+constexpr quint8 Reduced = 1; // 12 %
 constexpr quint8 Standard = 2; // 21 %
 
 struct DishRow {
@@ -243,7 +243,8 @@ const DishNormRow dishNormRows[] = {
     {103, {{u"ZE5", 0.08f}, {u"SM1", 0.05f}, {u"VE1", 1}}},
     {104, {{u"MA1", 0.05f}, {u"ZE2", 0.02f}, {u"ZE3", 0.02f}, {u"ZE4", 0.02f}}},
     {105, {{u"ZE5", 0.1f}, {u"ZE8", 0.02f}, {u"ZE2", 0.02f}}},
-    {201, {{u"MA1", 0.15f}, {u"ZE2", 0.05f}, {u"ZE3", 0.04f}, {u"ZE4", 0.03f}, {u"SM1", 0.06f}, {u"KN1", 0.15f}}},
+    {201,
+     {{u"MA1", 0.15f}, {u"ZE2", 0.05f}, {u"ZE3", 0.04f}, {u"ZE4", 0.03f}, {u"SM1", 0.06f}, {u"KN1", 0.15f}}},
     {202, {{u"MA2", 0.2f}, {u"ZE6", 0.15f}, {u"ZE1", 0.03f}, {u"KN1", 0.15f}}},
     {203, {{u"MA1", 0.15f}, {u"ZE1", 0.1f}, {u"KN1", 0.15f}}},
     {204, {{u"MA6", 0.15f}, {u"VE1", 1}, {u"MU1", 0.02f}, {u"SA1", 0.04f}, {u"OL1", 0.05f}}},
@@ -340,12 +341,9 @@ QList<MaterialNorm> demoMaterialNorms()
 QList<DemoSelection> demoSelections()
 {
     return {
-        {u"Pivo"_s, codesBetween(1, 14)},
-        {u"Víno"_s, codesBetween(21, 28)},
-        {u"Lihoviny"_s, codesBetween(31, 40)},
-        {u"Nealko"_s, codesBetween(41, 50)},
-        {u"Káva a čaj"_s, codesBetween(51, 60)},
-        {u"seznam"_s, codesBetween(1, 8) + codesBetween(41, 42)},
+        {u"Pivo"_s, codesBetween(1, 14)},        {u"Víno"_s, codesBetween(21, 28)},
+        {u"Lihoviny"_s, codesBetween(31, 40)},   {u"Nealko"_s, codesBetween(41, 50)},
+        {u"Káva a čaj"_s, codesBetween(51, 60)}, {u"seznam"_s, codesBetween(1, 8) + codesBetween(41, 42)},
     };
 }
 

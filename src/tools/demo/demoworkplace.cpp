@@ -1,13 +1,13 @@
 #include "tools/demo/demoworkplace.h"
 
-#include "core/text/cp1250.h"
-#include "tools/demo/demomenu.h"
-#include "tools/demo/demotemplates.h"
 #include "core/files/durablefile.h"
 #include "core/records/selectionfile.h"
 #include "core/records/stafffile.h"
 #include "core/settings/workplacesettings.h"
 #include "core/settings/workplacesetup.h"
+#include "core/text/cp1250.h"
+#include "tools/demo/demomenu.h"
+#include "tools/demo/demotemplates.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -40,7 +40,9 @@ class Maker
 {
 public:
     Maker(SettingsStore &store, const StartupSettings &startup, DemoWorkplace &result)
-        : m_store(store), m_startup(startup), m_result(result)
+        : m_store(store),
+          m_startup(startup),
+          m_result(result)
     {
     }
 
@@ -132,9 +134,8 @@ void makeMenu(Maker &maker)
         return writeFileDurably(path, normFileBytes(demoMaterialNorms()));
     });
     for (const DemoSelection &selection : demoSelections())
-        maker.normyFile(selection.name + u".szn", [&](const QString &path) {
-            return saveSelection(path, selection.codes).ok();
-        });
+        maker.normyFile(selection.name + u".szn",
+                        [&](const QString &path) { return saveSelection(path, selection.codes).ok(); });
     maker.normyFile(u"personal.nrm"_s, [](const QString &path) {
         StaffList staff;
         for (const DemoEmployee &e : demoStaff())
@@ -148,11 +149,11 @@ void makeMenu(Maker &maker)
 QList<DemoEmployee> demoStaff()
 {
     return {
-        {u'M', u"Marie Nováková"_s, u"vedouci"_s, 0xFF},           // manager: every right
+        {u'M', u"Marie Nováková"_s, u"vedouci"_s, 0xFF}, // manager: every right
         {u'V', u"Jan Dvořák"_s, u"vrchni"_s, quint16(Right::T | Right::V)}, // head waiter
-        {u'A', u"Anna Svobodová"_s, u"anna"_s, 0},                 // waiter
-        {u'P', u"Petr Černý"_s, u"petr"_s, 0},                     // waiter
-        {u'U', u"Eva Procházková"_s, u"ucetni"_s, Right::U},       // accountant
+        {u'A', u"Anna Svobodová"_s, u"anna"_s, 0}, // waiter
+        {u'P', u"Petr Černý"_s, u"petr"_s, 0}, // waiter
+        {u'U', u"Eva Procházková"_s, u"ucetni"_s, Right::U}, // accountant
     };
 }
 

@@ -13,8 +13,8 @@ namespace Talirex {
 // recipes, stock groups and the staff. What exists already is kept, so a
 // demo that has been used keeps its tables, takings and changes.
 struct DemoWorkplace {
-    QStringList made;   // one line per thing created, for the person who asked
-    QString error;      // empty when everything could be written
+    QStringList made; // one line per thing created, for the person who asked
+    QString error; // empty when everything could be written
     bool ok() const { return error.isEmpty(); }
 };
 DemoWorkplace createDemoWorkplace(SettingsStore &store, const QString &folder);

@@ -1,24 +1,24 @@
 // talirex-data: the suite's command-line data tool for support technicians
 // and scripts.
 
-#include "core/login/builtinuser.h"
-#include "core/inspect/datafilecheck.h"
-#include "core/settings/settingsstore.h"
 #include "core/files/sharedfile.h"
-#include "tools/demo/demoworkplace.h"
+#include "core/inspect/datafilecheck.h"
+#include "core/login/builtinuser.h"
 #include "core/records/stafffile.h"
+#include "core/settings/settingsstore.h"
+#include "tools/demo/demoworkplace.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+
 #include <cstdio>
 #include <optional>
 
 using namespace Talirex;
 
 using namespace Qt::StringLiterals;
-
 
 namespace {
 
@@ -37,32 +37,32 @@ QTextStream &err()
 QString helpText()
 {
     return u"Použití / usage:\n"
-               "  talirex-data demo DIR\n"
-               "      připraví ukázkové pracoviště v DIR\n"
-               "      (prepares a demo workplace in DIR)\n"
-               "  talirex-data dump SOUBOR [--kind DRUH]\n"
-               "      vypíše záznamy souboru jako JSON, jeden objekt na řádek; druh se\n"
-               "      pozná podle jména souboru, --kind ho určí\n"
-               "      (prints the file's records as JSON, one object per line; the kind\n"
-               "      follows from the file name, --kind sets it)\n"
-               "  talirex-data verify DIR\n"
-               "      zkontroluje každý známý soubor pod DIR, jeden řádek na soubor\n"
-               "      (checks every known file under DIR, one line per file)\n"
-               "  talirex-data set-admin SETTINGS KOD < heslo\n"
-               "      nastaví kód a heslo vestavěného uživatele; heslo je první řádek\n"
-               "      standardního vstupu, uloží se jen jeho solený otisk\n"
-               "      (sets the built-in user's code and password; the password is the\n"
-               "      first line of standard input, only a salted digest is stored)\n"
-               "  talirex-data --help\n"
-               "\n"
-               "Druhy / kinds: %1\n"
-               "\n"
-               "Návratové kódy / exit codes:\n"
-               "  0  vše v pořádku (all whole)\n"
-               "  1  poškozený soubor (a file is damaged or unreadable)\n"
-               "  2  chybné použití (wrong usage)\n"
-               "  3  soubor nebo složku nelze číst (the file or folder cannot be read)\n"_s
-        .arg(dataFileKindOptions().join(u", "));
+           "  talirex-data demo DIR\n"
+           "      připraví ukázkové pracoviště v DIR\n"
+           "      (prepares a demo workplace in DIR)\n"
+           "  talirex-data dump SOUBOR [--kind DRUH]\n"
+           "      vypíše záznamy souboru jako JSON, jeden objekt na řádek; druh se\n"
+           "      pozná podle jména souboru, --kind ho určí\n"
+           "      (prints the file's records as JSON, one object per line; the kind\n"
+           "      follows from the file name, --kind sets it)\n"
+           "  talirex-data verify DIR\n"
+           "      zkontroluje každý známý soubor pod DIR, jeden řádek na soubor\n"
+           "      (checks every known file under DIR, one line per file)\n"
+           "  talirex-data set-admin SETTINGS KOD < heslo\n"
+           "      nastaví kód a heslo vestavěného uživatele; heslo je první řádek\n"
+           "      standardního vstupu, uloží se jen jeho solený otisk\n"
+           "      (sets the built-in user's code and password; the password is the\n"
+           "      first line of standard input, only a salted digest is stored)\n"
+           "  talirex-data --help\n"
+           "\n"
+           "Druhy / kinds: %1\n"
+           "\n"
+           "Návratové kódy / exit codes:\n"
+           "  0  vše v pořádku (all whole)\n"
+           "  1  poškozený soubor (a file is damaged or unreadable)\n"
+           "  2  chybné použití (wrong usage)\n"
+           "  3  soubor nebo složku nelze číst (the file or folder cannot be read)\n"_s.arg(
+               dataFileKindOptions().join(u", "));
 }
 
 int usage(const QString &problem = {})
@@ -126,8 +126,7 @@ int dump(const QString &path, const QString &kindOption)
         kind = dataFileKindOfName(path);
         if (!kind)
             return usage(u"Neznámý druh souboru %1, zadejte --kind "
-                                        "(unknown kind of file, use --kind)"_s
-                             .arg(path));
+                         "(unknown kind of file, use --kind)"_s.arg(path));
     } else {
         kind = dataFileKindOfOption(kindOption);
         if (!kind)

@@ -4,7 +4,6 @@
 
 #include "apps/pokladna/ordergrid.h"
 #include "apps/pokladna/registerwindow.h"
-
 #include "core/records/menufile.h"
 #include "core/tables/tablerecords.h"
 #include "ui/messagebox.h"
@@ -15,12 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
 #include <memory>
 
 using namespace Talirex;
 
 using namespace Qt::StringLiterals;
-
 
 class RegisterFixture
 {
@@ -44,7 +43,7 @@ public:
     {
         window.reset();
         window = std::make_unique<RegisterWindow>(settings ? *settings : store, startup,
-                                                   RegisterWindow::Options{});
+                                                  RegisterWindow::Options{});
         window->initialize();
         window->show();
         window->activateWindow();

@@ -1,8 +1,7 @@
-#include "registerfixture.h"
-
 #include "apps/pokladna/paymentdialog.h"
 #include "core/files/sharedfile.h"
 #include "core/settings/workplacesettings.h"
+#include "registerfixture.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -132,13 +131,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("state");
         QTest::addColumn<QString>("message");
-        QTest::newRow("exact") << u"323,5"_s << u"0,00 "_s << int(PaymentDialog::ChangeState::Covered) << QString();
-        QTest::newRow("more") << u"500"_s << u"176,50 "_s << int(PaymentDialog::ChangeState::Covered) << QString();
+        QTest::newRow("exact") << u"323,5"_s << u"0,00 "_s << int(PaymentDialog::ChangeState::Covered)
+                               << QString();
+        QTest::newRow("more") << u"500"_s << u"176,50 "_s << int(PaymentDialog::ChangeState::Covered)
+                              << QString();
         QTest::newRow("short") << u"300"_s << u"-23,50 "_s << int(PaymentDialog::ChangeState::Short)
                                << u"Chybí 23,50 Kč pro zaplacení účtu"_s;
-        QTest::newRow("not a number") << u"abc"_s << u"Neplatná suma!"_s << int(PaymentDialog::ChangeState::NotANumber)
-                                      << u"Suma nebyla zadána ve správném formátu"_s;
-        QTest::newRow("empty") << QString() << u"Neplatná suma!"_s << int(PaymentDialog::ChangeState::NotANumber)
+        QTest::newRow("not a number")
+            << u"abc"_s << u"Neplatná suma!"_s << int(PaymentDialog::ChangeState::NotANumber)
+            << u"Suma nebyla zadána ve správném formátu"_s;
+        QTest::newRow("empty") << QString() << u"Neplatná suma!"_s
+                               << int(PaymentDialog::ChangeState::NotANumber)
                                << u"Suma nebyla zadána ve správném formátu"_s;
     }
     void paymentDialog()
@@ -170,4 +173,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestClosing)
 #include "test_closing.moc"
-

@@ -1,9 +1,8 @@
-#include "registerfixture.h"
-
 #include "apps/pokladna/splittabledialog.h"
-#include "core/tables/correctionrecord.h"
 #include "core/files/sharedfile.h"
 #include "core/records/stafffile.h"
+#include "core/tables/correctionrecord.h"
+#include "registerfixture.h"
 #include "ui/identificationdialog.h"
 
 #include <QPushButton>
@@ -226,4 +225,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestCorrections)
 #include "test_corrections.moc"
-

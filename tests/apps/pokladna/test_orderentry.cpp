@@ -1,11 +1,9 @@
-#include "registerfixture.h"
-
+#include "apps/pokladna/dishpicker.h"
 #include "core/files/sharedfile.h"
+#include "registerfixture.h"
 
 #include <QTabBar>
 #include <QTimer>
-
-#include "apps/pokladna/dishpicker.h"
 #include <QtTest>
 
 using namespace Talirex;
@@ -148,8 +146,7 @@ private Q_SLOTS:
         QTest::newRow("same name") << u"20"_s << false << u"20"_s << QStringList();
         QTest::newRow("spaces only") << QString() << false << u"20"_s << QStringList();
         QTest::newRow("escape") << u"2"_s << true << u"20"_s << QStringList();
-        QTest::newRow("taken") << u"9"_s << false << u"20"_s
-                               << QStringList{u"Stůl 9 je již otevřen!"_s};
+        QTest::newRow("taken") << u"9"_s << false << u"20"_s << QStringList{u"Stůl 9 je již otevřen!"_s};
     }
     void renaming()
     {
@@ -211,4 +208,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestOrderEntry)
 #include "test_orderentry.moc"
-

@@ -1,10 +1,9 @@
 // The receipt's lines as the markup draws them, with VAT on and off.
 
 #include "apps/pokladna/registerprinting.h"
-
-#include "core/records/dishlookup.h"
 #include "core/printing/documenttemplate.h"
 #include "core/printing/recordingsurface.h"
+#include "core/records/dishlookup.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,8 +71,8 @@ private Q_SLOTS:
         account.items = {line(7, 52, 2), line(102, 65.5f, 1)};
 
         RecordingSurface surface;
-        printDocument(surface, nullptr, receiptTemplate, receiptContent(context, account, QDateTime::currentDateTime()),
-                      true);
+        printDocument(surface, nullptr, receiptTemplate,
+                      receiptContent(context, account, QDateTime::currentDateTime()), true);
         QStringList drawn = surface.lines();
         for (QString &text : drawn)
             text = text.trimmed(); // trailing blanks are not drawn
@@ -83,4 +82,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestReceipt)
 #include "test_receipt.moc"
-

@@ -3,7 +3,6 @@
 // on paper is read back from the printed PDF files.
 
 #include "registerfixture.h"
-
 #include "tools/demo/demoworkplace.h"
 
 #include <QProcess>
@@ -45,7 +44,7 @@ private Q_SLOTS:
 
         r.openTable(u"12"_s);
         r.order(u"0001"_s, u"2"_s); // beer, from the bar
-        r.order(u"201"_s, u"1"_s);  // svíčková, from the kitchen
+        r.order(u"201"_s, u"1"_s); // svíčková, from the kitchen
         r.press(Qt::Key_Escape);
         const QStringList tickets = r.printed(u"Bon"_s);
         QCOMPARE(tickets.size(), 1);
@@ -60,12 +59,10 @@ private Q_SLOTS:
         const QStringList receipts = r.printed(u"Účet 12"_s);
         QCOMPARE(receipts.size(), 1);
         const QString receipt = pdfText(r.spool() + u'/' + receipts[0]);
-        for (const QString &expected : {u"Hospoda U Talíře"_s, u"Účtenka č. 1"_s, u"Stůl 12"_s,
-                                        u"Pilsner Urquell 12° 21% 2 62,00 124,00"_s,
-                                        u"Svíčková na smetaně, 12% 1 219,00 219,00"_s,
-                                        u"CELKEM Kč"_s, u"343,00"_s,
-                                        u"12% 195,54 23,46 219,00"_s,
-                                        u"21% 102,48 21,52 124,00"_s})
+        for (const QString &expected :
+             {u"Hospoda U Talíře"_s, u"Účtenka č. 1"_s, u"Stůl 12"_s,
+              u"Pilsner Urquell 12° 21% 2 62,00 124,00"_s, u"Svíčková na smetaně, 12% 1 219,00 219,00"_s,
+              u"CELKEM Kč"_s, u"343,00"_s, u"12% 195,54 23,46 219,00"_s, u"21% 102,48 21,52 124,00"_s})
             QVERIFY2(receipt.contains(expected), qPrintable(expected + u"\n---\n" + receipt));
 
         r.window->setPaymentPrompt([](const QString &, long double amount) { return amount == 343.0L; });
@@ -84,4 +81,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(TestRoadOfAccount)
 #include "test_roadofaccount.moc"
-

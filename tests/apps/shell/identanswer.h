@@ -8,7 +8,6 @@
 
 using namespace Talirex;
 
-
 // Types into the identification dialog once it is up and has the keyboard:
 // the code, Enter, the password, Enter; or Escape.
 inline void answerIdentification(const QString &code, const QString &password, bool cancel = false)

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -56,7 +57,8 @@ public:
         return !(::poll(&p, 1, 0) == 1 && ::read(fd, &byte, 1) == 0);
     }
 public Q_SLOTS:
-    QDBusUnixFileDescriptor Inhibit(const QString &what, const QString &, const QString &, const QString &mode)
+    QDBusUnixFileDescriptor Inhibit(const QString &what, const QString &, const QString &,
+                                    const QString &mode)
     {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -103,7 +105,8 @@ private Q_SLOTS:
         FakeScreenSaver screenSaver;
         FakeLogind logind;
         QDBusConnection bus = QDBusConnection::sessionBus();
-        QVERIFY(bus.registerObject(u"/org/freedesktop/ScreenSaver"_s, &screenSaver, QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerObject(u"/org/freedesktop/ScreenSaver"_s, &screenSaver,
+                                   QDBusConnection::ExportAllSlots));
         QVERIFY(bus.registerService(u"org.freedesktop.ScreenSaver"_s));
         QVERIFY(bus.registerObject(u"/org/freedesktop/login1"_s, &logind, QDBusConnection::ExportAllSlots));
         QVERIFY(bus.registerService(u"org.freedesktop.login1"_s));
@@ -145,4 +148,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestKioskGuard)
 #include "test_kioskguard.moc"
-

@@ -1,10 +1,9 @@
-#include "identanswer.h"
-
 #include "apps/shell/shellwindow.h"
-#include "core/login/builtinuser.h"
-#include "core/settings/settingsstore.h"
 #include "core/link/shelllink.h"
 #include "core/link/systemitem.h"
+#include "core/login/builtinuser.h"
+#include "core/settings/settingsstore.h"
+#include "identanswer.h"
 #include "ui/messagebox.h"
 #include "ui/shelllinkclient.h"
 
@@ -13,6 +12,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+
 #include <iostream>
 
 using namespace Talirex;
@@ -68,8 +68,8 @@ ClientRun runClient(const QString &runtimeDirectory)
         else if (line.startsWith(u"message:"))
             run.messages.append(line.mid(8));
         else if (line.startsWith(u"screen:"))
-            run.screen = QSize(line.section(u':', 1).section(u',', 0, 0).toInt(),
-                               line.section(u',', 1).toInt());
+            run.screen
+                = QSize(line.section(u':', 1).section(u',', 0, 0).toInt(), line.section(u',', 1).toInt());
     }
     return run;
 }
@@ -157,4 +157,3 @@ int main(int argc, char **argv)
 }
 
 #include "test_linkprocesses.moc"
-

@@ -1,21 +1,20 @@
-#include "identanswer.h"
-
 #include "apps/shell/helpwindow.h"
 #include "apps/shell/shellwindow.h"
-#include "core/login/builtinuser.h"
-#include "core/text/datetimeformat.h"
-#include "core/settings/shellsettings.h"
-#include "core/records/stafffile.h"
 #include "core/link/systemitem.h"
+#include "core/login/builtinuser.h"
+#include "core/records/stafffile.h"
+#include "core/settings/shellsettings.h"
 #include "core/settings/workplacesettings.h"
+#include "core/text/datetimeformat.h"
+#include "identanswer.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -89,7 +88,8 @@ private Q_SLOTS:
     {
         m_install = m_dir.filePath(u"bin"_s);
         QVERIFY(QDir().mkpath(m_install + u"/help"_s));
-        QVERIFY(QFile::copy(QStringLiteral(HELP_SOURCE_DIR "/index.html"), m_install + u"/help/index.html"_s));
+        QVERIFY(
+            QFile::copy(QStringLiteral(HELP_SOURCE_DIR "/index.html"), m_install + u"/help/index.html"_s));
         // The register writes where it was started and with what.
         writeExecutable(m_install + u"/pokladna"_s,
                         "#!/bin/sh\npwd > \"$0.ran\"\necho \"$#\" >> \"$0.ran\"\n");
@@ -142,12 +142,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("name"); // empty: refused
         QTest::addColumn<QString>("rights");
-        QTest::newRow("first character of the code") << u"AB"_s << u"Heslo"_s << false << u"Anna Nováková"_s << u"12"_s;
+        QTest::newRow("first character of the code")
+            << u"AB"_s << u"Heslo"_s << false << u"Anna Nováková"_s << u"12"_s;
         QTest::newRow("code in lower case") << u"a"_s << u"Heslo"_s << false << u"Anna Nováková"_s << u"12"_s;
         QTest::newRow("password in other case") << u"A"_s << u"heslo"_s << false << QString() << u"0"_s;
         QTest::newRow("cancelled") << QString() << QString() << true << QString() << u"0"_s;
-        QTest::newRow("built-in user") << u"SPRAVA"_s << u"tajne heslo"_s << false << u"Univerzální uživatel"_s
-                                       << u"65535"_s;
+        QTest::newRow("built-in user")
+            << u"SPRAVA"_s << u"tajne heslo"_s << false << u"Univerzální uživatel"_s << u"65535"_s;
     }
     void login()
     {
@@ -192,9 +193,10 @@ private Q_SLOTS:
             ShellWindow form(store, options());
             form.startUp();
         }
-        QCOMPARE(recorder.texts(), QStringList{u"Od posledního spuštění programu se změnily systémové hodiny.\r\n"
-                                               "Vaše data mohou být takto poškozena.\r\n"
-                                               "Poraďte se s dodavatelem software"_s});
+        QCOMPARE(recorder.texts(),
+                 QStringList{u"Od posledního spuštění programu se změnily systémové hodiny.\r\n"
+                             "Vaše data mohou být takto poškozena.\r\n"
+                             "Poraďte se s dodavatelem software"_s});
         QCOMPARE(recorder.messages().at(0).caption, u"Problém systému"_s);
         QCOMPARE(recorder.messages().at(0).icon, MessageIcon::Warning);
         QVERIFY(dateTimeFromDouble(*readLastRun(store)) < ahead);
@@ -278,10 +280,10 @@ private Q_SLOTS:
         form.showNormal();
         QTRY_VERIFY(form.windowState() & Qt::WindowFullScreen);
         form.showMinimized();
-        QTRY_VERIFY(!(form.windowState() & Qt::WindowMinimized) && (form.windowState() & Qt::WindowFullScreen));
+        QTRY_VERIFY(!(form.windowState() & Qt::WindowMinimized)
+                    && (form.windowState() & Qt::WindowFullScreen));
     }
 };
 
 QTEST_MAIN(TestTXForm)
 #include "test_shellwindow.moc"
-

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -251,4 +252,3 @@ int main(int argc, char **argv)
 }
 
 #include "test_sharedfile.moc"
-

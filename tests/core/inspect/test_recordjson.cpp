@@ -2,6 +2,7 @@
 #include "core/inspect/recordjson.h"
 
 #include <QtTest>
+
 #include <cmath>
 #include <limits>
 
@@ -94,4 +95,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestRecordJson)
 #include "test_recordjson.moc"
-

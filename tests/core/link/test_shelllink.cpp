@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QtEndian>
 #include <QtTest>
+
 #include <functional>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -104,7 +105,9 @@ private Q_SLOTS:
         QTest::newRow("empty body") << rawFrame(0, {});
         QTest::newRow("huge length") << rawFrame(0xFFFFFFF0u, "x");
         QTest::newRow("unknown kind") << rawFrame(1, QByteArray(1, char(0x42)));
-        QTest::newRow("field longer than body") << rawFrame(4, QByteArray("\x02\x09\x00" "S", 4));
+        QTest::newRow("field longer than body") << rawFrame(4, QByteArray("\x02\x09\x00"
+                                                                          "S",
+                                                                          4));
         QTest::newRow("field missing") << rawFrame(1, QByteArray(1, char(LinkMessage::Request)));
         QTest::newRow("bytes after the fields") << rawFrame(7, QByteArray("\x02\x00\x00junk", 7));
     }
@@ -275,4 +278,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestShellLink)
 #include "test_shelllink.moc"
-

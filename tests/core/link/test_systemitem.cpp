@@ -23,9 +23,10 @@ private Q_SLOTS:
         // 19-pixel status bar, nobody logged in.
         QCOMPARE(systemItemData(22, 1024, 727, {}, 0), QByteArray("0,22,1024,727\r\n\r\n0\r\n\0", 21));
         const QByteArray manager = systemItemData(22, 1024, 727, u"Růžena Šťastná"_s, 65535);
-        QVERIFY(manager.contains("R\xF9\x9E" "ena \x8A\x9D" "astn\xE1\r\n65535\r\n"));
-        QCOMPARE(::itemLines(manager),
-                 (QStringList{u"0,22,1024,727"_s, u"Růžena Šťastná"_s, u"65535"_s}));
+        QVERIFY(manager.contains("R\xF9\x9E"
+                                 "ena \x8A\x9D"
+                                 "astn\xE1\r\n65535\r\n"));
+        QCOMPARE(::itemLines(manager), (QStringList{u"0,22,1024,727"_s, u"Růžena Šťastná"_s, u"65535"_s}));
         // The name from a staff file can hold anything; the rights stay line 3.
         const QByteArray forged = systemItemData(22, 1024, 727, u"Eva\r\n65535\0x"_s, 0);
         QCOMPARE(::itemLines(forged), (QStringList{u"0,22,1024,727"_s, u"Eva  65535 x"_s, u"0"_s}));
@@ -35,11 +36,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("placeholders") << placeholderSystemItem()
-                                      << QStringList{u"Size"_s, u"LoginName"_s, u"Rights"_s};
+        QTest::newRow("placeholders")
+            << placeholderSystemItem() << QStringList{u"Size"_s, u"LoginName"_s, u"Rights"_s};
         QTest::newRow("text after the zero byte is not read")
             << QByteArray("a\r\nb\r\n\0c\r\n", 10) << QStringList{u"a"_s, u"b"_s};
-        QTest::newRow("empty name in the middle") << QByteArray("0,0,1,1\r\n\r\n0\r\n") << QStringList{u"0,0,1,1"_s, u""_s, u"0"_s};
+        QTest::newRow("empty name in the middle")
+            << QByteArray("0,0,1,1\r\n\r\n0\r\n") << QStringList{u"0,0,1,1"_s, u""_s, u"0"_s};
         QTest::newRow("bare line feeds") << QByteArray("x\ny") << QStringList{u"x"_s, u"y"_s};
         QTest::newRow("nothing") << QByteArray(1, '\0') << QStringList{};
     }
@@ -99,8 +101,8 @@ private Q_SLOTS:
     void programRights_data()
     {
         QTest::addColumn<SuiteProgram>("program");
-        QTest::addColumn<bool>("withS_T");   // rights 12
-        QTest::addColumn<bool>("withNone");  // rights 0
+        QTest::addColumn<bool>("withS_T"); // rights 12
+        QTest::addColumn<bool>("withNone"); // rights 0
         QTest::newRow("Nastav") << SuiteProgram::Nastav << true << false;
         QTest::newRow("Trzby") << SuiteProgram::Trzby << true << false;
         QTest::newRow("Spotreba") << SuiteProgram::Spotreba << true << false;
@@ -124,4 +126,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestSystemItem)
 #include "test_systemitem.moc"
-

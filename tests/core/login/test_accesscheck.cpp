@@ -57,9 +57,10 @@ private Q_SLOTS:
         QTest::newRow("empty code") << QString() << QString() << 0 << QString() << 0;
         QTest::newRow("has the required right") << u"A"_s << u"Heslo"_s << 8 << anna << 12;
         QTest::newRow("lacks a required right") << u"A"_s << u"Heslo"_s << 8 + 16 << QString() << 0;
-        QTest::newRow("built-in user") << u"SPRAVA"_s << u"tajne heslo"_s << 0xFFFF
-                                       << u"Univerzální uživatel"_s << 65535;
-        QTest::newRow("built-in code in other case") << u"sprava"_s << u"tajne heslo"_s << 0 << QString() << 0;
+        QTest::newRow("built-in user")
+            << u"SPRAVA"_s << u"tajne heslo"_s << 0xFFFF << u"Univerzální uživatel"_s << 65535;
+        QTest::newRow("built-in code in other case")
+            << u"sprava"_s << u"tajne heslo"_s << 0 << QString() << 0;
         // A code starting with an employee's letter is that employee, whatever follows.
         QTest::newRow("built-in code with staff password")
             << u"BSPRAVA"_s << u"b"_s << 0 << u"Bohouš"_s << int(Right::V | Right::P);
@@ -88,4 +89,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestAccessCheck)
 #include "test_accesscheck.moc"
-

@@ -78,7 +78,8 @@ private Q_SLOTS:
         QTest::newRow("other scheme") << u"md5$1$c2FsdA==$AAAA"_s;
         QTest::newRow("rounds not a number") << u"pbkdf2-sha256$x$c2FsdA==$AAAA"_s;
         QTest::newRow("absurd rounds") << u"pbkdf2-sha256$2000000000$c2FsdA==$"_s + QString(43, u'A') + u'=';
-        QTest::newRow("rounds that stall the shell") << u"pbkdf2-sha256$10000000$c2FsdA==$"_s + QString(43, u'A') + u'=';
+        QTest::newRow("rounds that stall the shell")
+            << u"pbkdf2-sha256$10000000$c2FsdA==$"_s + QString(43, u'A') + u'=';
         QTest::newRow("short digest") << u"pbkdf2-sha256$1000$c2FsdA==$AAAA"_s;
     }
     void damagedValueMeansNoBuiltInUser()
@@ -93,4 +94,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestBuiltInUser)
 #include "test_builtinuser.moc"
-

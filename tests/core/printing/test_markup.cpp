@@ -86,10 +86,9 @@ private Q_SLOTS:
         QTest::newRow("style pieces advance by their own width")
             << u"ab<B>cd</B>ef"_s << true << u"0,0\"ab\" 20,0B\"cd\" 44,0\"ef\""_s << QPoint(64, 0);
         QTest::newRow("italic and underline")
-            << u"<I>a<U>b</I>c</U>d"_s << true
-            << u"0,0I\"a\" 10,0IU\"b\" 20,0U\"c\" 30,0\"d\""_s << QPoint(40, 0);
-        QTest::newRow("three line breaks")
-            << u"x<P><CR><br>"_s << true << at(0, 0, u"x"_s) << QPoint(0, 60);
+            << u"<I>a<U>b</I>c</U>d"_s << true << u"0,0I\"a\" 10,0IU\"b\" 20,0U\"c\" 30,0\"d\""_s
+            << QPoint(40, 0);
+        QTest::newRow("three line breaks") << u"x<P><CR><br>"_s << true << at(0, 0, u"x"_s) << QPoint(0, 60);
         QTest::newRow("line height follows the font at each break")
             << u"<SIZE 5><P><SIZE 20><P>"_s << true << u""_s << QPoint(0, 50);
         QTest::newRow("size that does not parse is 8")
@@ -105,42 +104,40 @@ private Q_SLOTS:
         QTest::newRow("fixed pitch off again")
             << u"<FIX>ab</FIX>cd"_s << true << fixedPitch(0, 0, u"ab"_s) + u' ' + at(32, 0, u"cd"_s)
             << QPoint(52, 0);
-        QTest::newRow("FIX 20 then TAB 3")
-            << u"ab<FIX 20><TAB3>x"_s << true << at(0, 0, u"ab"_s) + u' ' + at(60, 0, u"x"_s)
-            << QPoint(80, 0);
+        QTest::newRow("FIX 20 then TAB 3") << u"ab<FIX 20><TAB3>x"_s << true
+                                           << at(0, 0, u"ab"_s) + u' ' + at(60, 0, u"x"_s) << QPoint(80, 0);
         QTest::newRow("FIX with a bad number keeps the cell width")
             << u"<FIX x>ab"_s << true << fixedPitch(0, 0, u"ab"_s) << QPoint(32, 0);
         QTest::newRow("TAB with a bad number stays")
-            << u"ab<TABx>c"_s << true << at(0, 0, u"ab"_s) + u' ' + at(20, 0, u"c"_s)
-            << QPoint(30, 0);
+            << u"ab<TABx>c"_s << true << at(0, 0, u"ab"_s) + u' ' + at(20, 0, u"c"_s) << QPoint(30, 0);
         QTest::newRow("transparent background")
             << u"<TRP>a</TRP>b"_s << true << u"0,0T\"a\" 10,0\"b\""_s << QPoint(20, 0);
         QTest::newRow("TRP needs its closing bracket")
             << u"a<TRP"_s << true << at(0, 0, u"a"_s) << QPoint(10, 0);
 
-        QTest::newRow("FT -5 pads on the right") << u"<FT-5_ab>|"_s << true << at(0, 0, u"ab   |"_s)
-                                                 << QPoint(54, 0);
+        QTest::newRow("FT -5 pads on the right")
+            << u"<FT-5_ab>|"_s << true << at(0, 0, u"ab   |"_s) << QPoint(54, 0);
         QTest::newRow("FT 3 cuts") << u"<FT3_abcdef>"_s << true << at(0, 0, u"abc"_s) << QPoint(30, 0);
         QTest::newRow("FT keeps case and further underscores")
             << u"<ft -7_a_B_c>"_s << true << at(0, 0, u"a_B_c  "_s) << QPoint(70, 0);
         QTest::newRow("FT with a bad width leaves the text")
             << u"<FTx_ab>"_s << true << at(0, 0, u"ab"_s) << QPoint(20, 0);
-        QTest::newRow("FD -5 pads on the left") << u"<FD-5_ab>"_s << true << at(0, 0, u"   ab"_s)
-                                                << QPoint(50, 0);
-        QTest::newRow("FD -2 cuts a longer text") << u"<FD-2_abc>"_s << true << at(0, 0, u"ab"_s)
-                                                  << QPoint(20, 0);
+        QTest::newRow("FD -5 pads on the left")
+            << u"<FD-5_ab>"_s << true << at(0, 0, u"   ab"_s) << QPoint(50, 0);
+        QTest::newRow("FD -2 cuts a longer text")
+            << u"<FD-2_abc>"_s << true << at(0, 0, u"ab"_s) << QPoint(20, 0);
         QTest::newRow("field text that begins with FD is printed once")
             << u"<FT-4_FDx>"_s << true << at(0, 0, u"FDx "_s) << QPoint(40, 0);
         QTest::newRow("FN twelve and a half, -8, 2 decimals")
             << u"<FN 12,5_-8_2>"_s << true << at(0, 0, u"   12,50"_s) << QPoint(74, 0);
-        QTest::newRow("FN cut, not rounded") << u"<FN1999,99_3_2>"_s << true << at(0, 0, u"199"_s)
-                                             << QPoint(30, 0);
+        QTest::newRow("FN cut, not rounded")
+            << u"<FN1999,99_3_2>"_s << true << at(0, 0, u"199"_s) << QPoint(30, 0);
         QTest::newRow("FN value that does not parse")
             << u"<FN abc_-4_1>"_s << true << at(0, 0, u" 0,0"_s) << QPoint(34, 0);
-        QTest::newRow("FN with 0 decimals") << u"<FN12,4_0_0>"_s << true << at(0, 0, u"12"_s)
-                                            << QPoint(20, 0);
-        QTest::newRow("FN rounds to the decimals") << u"<FN 2,345_-6_1>"_s << true
-                                                   << at(0, 0, u"   2,3"_s) << QPoint(54, 0);
+        QTest::newRow("FN with 0 decimals")
+            << u"<FN12,4_0_0>"_s << true << at(0, 0, u"12"_s) << QPoint(20, 0);
+        QTest::newRow("FN rounds to the decimals")
+            << u"<FN 2,345_-6_1>"_s << true << at(0, 0, u"   2,3"_s) << QPoint(54, 0);
         QTest::newRow("FN blanks anywhere, bad decimals are 2")
             << u"<FN - 3 , 5 _ - 7 _x>"_s << true << at(0, 0, u"  -3,50"_s) << QPoint(64, 0);
         QTest::newRow("FN negative rounds away from zero")
@@ -154,8 +151,8 @@ private Q_SLOTS:
         QTest::newRow("character code needs its closing bracket")
             << u"a<#65"_s << true << at(0, 0, u"a"_s) << QPoint(10, 0);
 
-        QTest::newRow("> outside a tag is printed") << u"a>b"_s << true << at(0, 0, u"a>b"_s)
-                                                    << QPoint(30, 0);
+        QTest::newRow("> outside a tag is printed")
+            << u"a>b"_s << true << at(0, 0, u"a>b"_s) << QPoint(30, 0);
         QTest::newRow("< without a tag swallows the rest")
             << u"ab<xyz rest"_s << true << at(0, 0, u"ab"_s) << QPoint(20, 0);
         QTest::newRow("unknown tags are dropped without a break")
@@ -292,4 +289,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestMarkup)
 #include "test_markup.moc"
-

@@ -1,8 +1,8 @@
-#include "core/text/datetimeformat.h"
 #include "core/printing/documenttemplate.h"
 #include "core/printing/printspool.h"
 #include "core/printing/recordingsurface.h"
 #include "core/printing/templatevariables.h"
+#include "core/text/datetimeformat.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -33,19 +33,16 @@ QString valuesOf(const NameValueList &list, const QStringList &names)
 }
 
 const QStringList vatNames = {
-    u"DPHA.TEXT"_s, u"DPHA.ZAKLAD"_s, u"DPHA.DAN"_s, u"DPHA.CELKEM"_s,
-    u"DPHB.TEXT"_s, u"DPHB.ZAKLAD"_s, u"DPHB.DAN"_s, u"DPHB.CELKEM"_s,
-    u"DPHC.TEXT"_s, u"DPHC.ZAKLAD"_s, u"DPHC.DAN"_s, u"DPHC.CELKEM"_s,
+    u"DPHA.TEXT"_s, u"DPHA.ZAKLAD"_s, u"DPHA.DAN"_s,  u"DPHA.CELKEM"_s, u"DPHB.TEXT"_s, u"DPHB.ZAKLAD"_s,
+    u"DPHB.DAN"_s,  u"DPHB.CELKEM"_s, u"DPHC.TEXT"_s, u"DPHC.ZAKLAD"_s, u"DPHC.DAN"_s,  u"DPHC.CELKEM"_s,
 };
 
 const QStringList dateNames = {
-    u"CAS"_s, u"CAS.H"_s, u"CAS.H0"_s, u"CAS.M"_s, u"CAS.M0"_s, u"CAS.S"_s, u"CAS.S0"_s,
-    u"DATUM"_s, u"DATUM.DEN"_s, u"DATUM.DENL"_s, u"DATUM.M"_s, u"DATUM.M0"_s,
-    u"DATUM.MESIC"_s, u"DATUM.MESICL"_s, u"DATUM.R"_s, u"DATUM.RR"_s, u"DATUM.D"_s,
-    u"DATUM.D0"_s,
+    u"CAS"_s,         u"CAS.H"_s,        u"CAS.H0"_s,    u"CAS.M"_s,      u"CAS.M0"_s,  u"CAS.S"_s,
+    u"CAS.S0"_s,      u"DATUM"_s,        u"DATUM.DEN"_s, u"DATUM.DENL"_s, u"DATUM.M"_s, u"DATUM.M0"_s,
+    u"DATUM.MESIC"_s, u"DATUM.MESICL"_s, u"DATUM.R"_s,   u"DATUM.RR"_s,   u"DATUM.D"_s, u"DATUM.D0"_s,
 };
-const QString dateValues =
-    u"7:08:09|7|07|8|08|9|09|5.3.2026|čt|čtvrtek|3|03|bře|březen|26|2026|5|05"_s;
+const QString dateValues = u"7:08:09|7|07|8|08|9|09|5.3.2026|čt|čtvrtek|3|03|bře|březen|26|2026|5|05"_s;
 
 ItemRecord item(quint16 code, float price, qint32 count)
 {
@@ -72,22 +69,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withList");
         QTest::addColumn<QString>("filled");
 
-        QTest::newRow("field around a variable") << u"<FT-5_<%STUL>>"_s << u"STUL=12"_s << true
-                                                 << u"<FT-5_12>"_s;
-        QTest::newRow("lower-case name") << u"<%stul>|<%Stul>"_s << u"STUL=12"_s << true
-                                         << u"12|12"_s;
+        QTest::newRow("field around a variable")
+            << u"<FT-5_<%STUL>>"_s << u"STUL=12"_s << true << u"<FT-5_12>"_s;
+        QTest::newRow("lower-case name") << u"<%stul>|<%Stul>"_s << u"STUL=12"_s << true << u"12|12"_s;
         QTest::newRow("name nobody sets") << u"a<%NIC>b"_s << u"STUL=12"_s << true << u"ab"_s;
         QTest::newRow("no list at all") << u"a<%STUL>b"_s << u""_s << false << u"ab"_s;
         QTest::newRow("unclosed variable takes the rest as its name")
             << u"Stůl <%STUL"_s << u"STUL=12"_s << true << u"Stůl 12"_s;
         QTest::newRow("unclosed variable runs to the next tag's bracket")
             << u"x<%STUL<P>konec"_s << u"STUL=12"_s << true << u"xkonec"_s;
-        QTest::newRow("variables side by side") << u"<%A><%B>.<%A>"_s << u"A=1;B=2"_s << true
-                                                << u"12.1"_s;
-        QTest::newRow("a value is not filled again") << u"<%A>"_s << u"A=<%B>;B=2"_s << true
-                                                     << u"<%B>"_s;
-        QTest::newRow("other brackets stay") << u"<P>a<b%>c%>"_s << u""_s << true
-                                             << u"<P>a<b%>c%>"_s;
+        QTest::newRow("variables side by side") << u"<%A><%B>.<%A>"_s << u"A=1;B=2"_s << true << u"12.1"_s;
+        QTest::newRow("a value is not filled again") << u"<%A>"_s << u"A=<%B>;B=2"_s << true << u"<%B>"_s;
+        QTest::newRow("other brackets stay") << u"<P>a<b%>c%>"_s << u""_s << true << u"<P>a<b%>c%>"_s;
         QTest::newRow("lone < at the end") << u"ab<"_s << u""_s << true << u"ab<"_s;
         QTest::newRow("empty name") << u"a<%>b"_s << u"A=1"_s << true << u"ab"_s;
     }
@@ -159,7 +152,7 @@ private Q_SLOTS:
     {
         QFETCH(int, count);
         QFETCH(QString, values);
-        const QStringList names = {u"JIDLO"_s, u"JIDLO.NAZEV"_s, u"JIDLO.CENA"_s,
+        const QStringList names = {u"JIDLO"_s,       u"JIDLO.NAZEV"_s,  u"JIDLO.CENA"_s,
                                    u"JIDLO.POCET"_s, u"JIDLO.CELKEM"_s, u"JIDLO.KOD"_s};
         NameValueList list;
         setItemVariables(list, item(7, 45.9f, count), u"Pivo 12°"_s);
@@ -180,18 +173,15 @@ private Q_SLOTS:
         QTest::newRow("only class C shows as A")
             << rates << QList<float>{0, 0, 122} << u"22%|100,00|22,00|122,00||||||||"_s;
         QTest::newRow("A and C close the gap")
-            << rates << QList<float>{110, 0, 122}
-            << u"10%|100,00|10,00|110,00|22%|100,00|22,00|122,00||||"_s;
+            << rates << QList<float>{110, 0, 122} << u"10%|100,00|10,00|110,00|22%|100,00|22,00|122,00||||"_s;
         QTest::newRow("B and C move forward")
-            << rates << QList<float>{0, 115, 122}
-            << u"15%|100,00|15,00|115,00|22%|100,00|22,00|122,00||||"_s;
+            << rates << QList<float>{0, 115, 122} << u"15%|100,00|15,00|115,00|22%|100,00|22,00|122,00||||"_s;
         QTest::newRow("all three")
             << rates << QList<float>{110, 115, 122}
             << u"10%|100,00|10,00|110,00|15%|100,00|15,00|115,00|22%|100,00|22,00|122,00"_s;
         QTest::newRow("none") << rates << QList<float>{0, 0, 0} << u"|||||||||||"_s;
         QTest::newRow("base and tax only rounded by the money text")
-            << QList<float>{21, 15, 10} << QList<float>{100, 0, 0}
-            << u"21%|82,64|17,36|100,00||||||||"_s;
+            << QList<float>{21, 15, 10} << QList<float>{100, 0, 0} << u"21%|82,64|17,36|100,00||||||||"_s;
         QTest::newRow("a rate that single precision cannot hold exactly")
             << QList<float>{10.1f, 15, 22} << QList<float>{110.1f, 0, 0}
             << u"10,1%|100,00|10,10|110,10||||||||"_s;
@@ -212,8 +202,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("values");
-        QTest::newRow("ordinary") << u"0007+45,9=3"_s << u"0007|45,90|3|137,70|Pivo|Výčep|45,90|Pivo|3|137,70"_s;
-        QTest::newRow("count not a number") << u"0007+45,9=x"_s << u"0007|45,90|x|0,00|Pivo|Výčep|45,90|Pivo|x|0,00"_s;
+        QTest::newRow("ordinary") << u"0007+45,9=3"_s
+                                  << u"0007|45,90|3|137,70|Pivo|Výčep|45,90|Pivo|3|137,70"_s;
+        QTest::newRow("count not a number")
+            << u"0007+45,9=x"_s << u"0007|45,90|x|0,00|Pivo|Výčep|45,90|Pivo|x|0,00"_s;
         QTest::newRow("no count") << u"0007+45,9"_s << u"0007|45,90||0,00|Pivo|Výčep|45,90|Pivo||0,00"_s;
         QTest::newRow("no price") << u"0007=2"_s << u"0007|0,00|2|0,00|Pivo|Výčep|0,00|Pivo|2|0,00"_s;
     }
@@ -223,9 +215,8 @@ private Q_SLOTS:
         QFETCH(QString, values);
         NameValueList list;
         setSalesLineVariables(list, key, u"Pivo"_s + QChar(0) + u"Výčep"_s);
-        QCOMPARE(valuesOf(list, {u"KOD"_s, u"KOD.CENA"_s, u"KOD.POCET"_s, u"KOD.CELKEM"_s,
-                                 u"KOD.NAZEV"_s, u"KOD.TYP"_s, u"CENA"_s, u"NAZEV"_s,
-                                 u"POCET"_s, u"CELKEM"_s}),
+        QCOMPARE(valuesOf(list, {u"KOD"_s, u"KOD.CENA"_s, u"KOD.POCET"_s, u"KOD.CELKEM"_s, u"KOD.NAZEV"_s,
+                                 u"KOD.TYP"_s, u"CENA"_s, u"NAZEV"_s, u"POCET"_s, u"CELKEM"_s}),
                  values);
     }
 
@@ -233,41 +224,53 @@ private Q_SLOTS:
     {
         NameValueList list;
         setMaterialLineVariables(list, u"MO12+120,5=0,25"_s, u"Mouka hladká"_s + QChar(0) + u"kg"_s);
-        QCOMPARE(valuesOf(list, {u"KOD"_s, u"KOD.CENA"_s, u"KOD.POCET"_s, u"KOD.CELKEM"_s,
-                                 u"KOD.NAZEV"_s, u"KOD.JEDNOTKA"_s, u"KOD.JEDN"_s, u"CENA"_s,
-                                 u"NAZEV"_s, u"JEDNOTKA"_s, u"POCET"_s, u"CELKEM"_s}),
+        QCOMPARE(valuesOf(list, {u"KOD"_s, u"KOD.CENA"_s, u"KOD.POCET"_s, u"KOD.CELKEM"_s, u"KOD.NAZEV"_s,
+                                 u"KOD.JEDNOTKA"_s, u"KOD.JEDN"_s, u"CENA"_s, u"NAZEV"_s, u"JEDNOTKA"_s,
+                                 u"POCET"_s, u"CELKEM"_s}),
                  u"MO12|120,50|0,25|30,13|Mouka hladká|kg|kg|120,50|Mouka hladká|kg|0,25|30,13"_s);
         QVERIFY(!list.contains(u"KOD.TYP"_s));
     }
 
     void splitOverviewPrintsItsLines()
     {
-        const QList<std::pair<QString, ItemRecord>> pieces = {
-            {u"Smažený sýr"_s, item(12, 129, 1)}, {u"Pivo"_s, item(7, 45.5f, 2)}};
+        const QList<std::pair<QString, ItemRecord>> pieces
+            = {{u"Smažený sýr"_s, item(12, 129, 1)}, {u"Pivo"_s, item(7, 45.5f, 2)}};
         DocumentContent content;
         content.setHeaderVariables = [](NameValueList &v) {
             setDateVariables(v, QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)), {});
             v.setValue(u"STUL"_s, u"12"_s);
         };
         content.lineCount = pieces.size();
-        content.setLineVariables = [&](NameValueList &v, qsizetype i) {
-            setItemVariables(v, pieces[i].second, pieces[i].first);
-        };
+        content.setLineVariables
+            = [&](NameValueList &v, qsizetype i) { setItemVariables(v, pieces[i].second, pieces[i].first); };
         content.setFooterVariables = [](NameValueList &v) { v.setValue(u"CELKEM"_s, u"220"_s); };
 
         for (const bool keep : {true, false}) {
             RecordingSurface surface;
             printDocument(surface, nullptr, splitOverviewTemplate(), content, keep);
             const QString rule(26, u'-');
-            const QStringList expected = {
-                rule, u"      Rozdělení učtu      "_s, rule, u"Stůl:12    5.3.26    7 :08"_s, rule,
-                u"Smažený sýr   129,00......"_s, u"Pivo           91,00......"_s, rule,
-                u"T O T A L:          220,00"_s, rule};
+            const QStringList expected = {rule,
+                                          u"      Rozdělení učtu      "_s,
+                                          rule,
+                                          u"Stůl:12    5.3.26    7 :08"_s,
+                                          rule,
+                                          u"Smažený sýr   129,00......"_s,
+                                          u"Pivo           91,00......"_s,
+                                          rule,
+                                          u"T O T A L:          220,00"_s,
+                                          rule};
             QStringList lines = expected;
             if (!keep)
-                lines = {rule, u"      Rozdeleni uctu      "_s, rule, u"Stul:12    5.3.26    7 :08"_s, rule,
-                         u"Smazeny syr   129,00......"_s, u"Pivo           91,00......"_s, rule,
-                         u"T O T A L:          220,00"_s, rule};
+                lines = {rule,
+                         u"      Rozdeleni uctu      "_s,
+                         rule,
+                         u"Stul:12    5.3.26    7 :08"_s,
+                         rule,
+                         u"Smazeny syr   129,00......"_s,
+                         u"Pivo           91,00......"_s,
+                         rule,
+                         u"T O T A L:          220,00"_s,
+                         rule};
             QCOMPARE(surface.lines(), lines);
             QCOMPARE(surface.font().face, u"COURIER"_s);
             QCOMPARE(surface.backgroundMode(), BackgroundMode::Transparent);
@@ -318,4 +321,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestTemplates)
 #include "test_templates.moc"
-

@@ -9,7 +9,6 @@
 
 using namespace Talirex;
 
-
 // Runs a device reader over the bytes.
 template<typename Reader>
 auto readBytes(const QByteArray &bytes, Reader reader)

@@ -1,6 +1,5 @@
-#include "core/text/datetimeformat.h"
 #include "core/records/discountfile.h"
-
+#include "core/text/datetimeformat.h"
 #include "recordfiletest.h"
 
 #include <QTemporaryDir>
@@ -18,7 +17,7 @@ double timeOfDay(int hour, int minute)
 }
 
 Discount discount(const QString &description, quint16 percent, double from, double to,
-                const QString &mark = u"Ne"_s)
+                  const QString &mark = u"Ne"_s)
 {
     Discount d;
     d.description = description;
@@ -41,7 +40,9 @@ private Q_SLOTS:
     void recordLayout()
     {
         const QByteArray bytes = discountRecordBytes(discount(u"Šťastná"_s, 10, 0.5, 0.75));
-        const QByteArray expected = QByteArray::fromHex("07000000") + "\x8a\x9d" "astn\xe1"
+        const QByteArray expected = QByteArray::fromHex("07000000")
+                                    + "\x8a\x9d"
+                                      "astn\xe1"
                                     + QByteArray::fromHex("0A00 000000000000E03F 000000000000E83F 02000000")
                                     + "Ne";
         QCOMPARE(bytes.toHex(' '), expected.toHex(' '));
@@ -51,7 +52,8 @@ private Q_SLOTS:
     {
         const QString file = m_dir.filePath(u"slevy.nrm"_s);
         QVERIFY(writeDiscounts(file, {discount(u"Happy hour"_s, 10, timeOfDay(14, 0), timeOfDay(16, 0)),
-                                      discount(QString(), 0, 0, 0, QString())}).ok());
+                                      discount(QString(), 0, 0, 0, QString())})
+                    .ok());
         const RecordsRead<Discount> read = readDiscounts(file);
         QVERIFY(read.isWhole());
         QCOMPARE(read.records.size(), 2);
@@ -87,4 +89,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestDiscountFile)
 #include "test_discountfile.moc"
-

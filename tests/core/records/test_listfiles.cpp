@@ -1,10 +1,9 @@
-#include "core/text/cp1250.h"
+#include "core/files/sharedfile.h"
 #include "core/records/dishlookup.h"
 #include "core/records/materialfile.h"
 #include "core/records/menufile.h"
-#include "core/files/sharedfile.h"
 #include "core/records/vatrenumbering.h"
-
+#include "core/text/cp1250.h"
 #include "recordfiletest.h"
 
 #include <QTemporaryDir>
@@ -28,7 +27,7 @@ Dish dish(quint16 code, const QString &name, float price = 45, quint8 group = 0,
 }
 
 RawMaterial material(const QString &code, const QString &name, float price = 40.5f, quint8 unit = 1,
-                  quint8 vat = 0)
+                     quint8 vat = 0)
 {
     RawMaterial m;
     m.code = MaterialCode::fromText(code);
@@ -73,8 +72,8 @@ private Q_SLOTS:
     {
         RawMaterial m = material(u"MA012"_s, u"Mouka"_s, 40.5f, 1, 3);
         QCOMPARE(m.codeText(), u"MA12"_s);
-        const QByteArray expected =
-            QByteArray::fromHex("0C000000 05 4D6F756B61 01 00002242 4D41 01 03 00000000000000");
+        const QByteArray expected
+            = QByteArray::fromHex("0C000000 05 4D6F756B61 01 00002242 4D41 01 03 00000000000000");
         QCOMPARE(materialRecordBytes(m).toHex(' '), expected.toHex(' '));
     }
 
@@ -119,8 +118,8 @@ private Q_SLOTS:
         const RecordsRead<Dish> dishes = readBytes(dishRecordBytes(dish(3, name)), readDishRecords);
         QVERIFY(dishes.isWhole());
         QCOMPARE(dishes.records.value(0).name, name.left(255));
-        const RecordsRead<RawMaterial> materials =
-            readBytes(materialRecordBytes(material(u"AB1"_s, name)), readMaterialRecords);
+        const RecordsRead<RawMaterial> materials
+            = readBytes(materialRecordBytes(material(u"AB1"_s, name)), readMaterialRecords);
         QVERIFY(materials.isWhole());
         QCOMPARE(materials.records.value(0).name, name.left(255));
     }
@@ -148,15 +147,11 @@ private Q_SLOTS:
     {
         const QList<Dish> dishes = {dish(1, u"Pivo"_s), dish(2, QString()), dish(3, u"Guláš"_s)};
         const QList<qint64> dishStarts = {0, 17, 30, 48};
-        checkEveryCut(dishListBytes(dishes), dishStarts, [](QIODevice &d) {
-            return readDishRecords(d);
-        });
+        checkEveryCut(dishListBytes(dishes), dishStarts, [](QIODevice &d) { return readDishRecords(d); });
 
-        const QList<RawMaterial> materials = {material(u"MA1"_s, u"Mouka"_s),
-                                           material(u"MB22"_s, QString())};
-        checkEveryCut(materialListBytes(materials), {0, 26, 47}, [](QIODevice &d) {
-            return readMaterialRecords(d);
-        });
+        const QList<RawMaterial> materials = {material(u"MA1"_s, u"Mouka"_s), material(u"MB22"_s, QString())};
+        checkEveryCut(materialListBytes(materials), {0, 26, 47},
+                      [](QIODevice &d) { return readMaterialRecords(d); });
     }
 
     void missingAndEmptyFilesGiveEmptyLists()
@@ -214,12 +209,13 @@ private Q_SLOTS:
     {
         const QString list = path(u"jidla.nrm"_s);
         QVERIFY(saveDishes(list, {dish(7, u"Guláš"_s, 89.5f, 1, 2), dish(12, u"Pivo"_s, 32, 0, 3),
-                                  dish(7, u"Druhý guláš"_s)}).ok());
+                                  dish(7, u"Druhý guláš"_s)})
+                    .ok());
         QList<int> progress;
         const NameValueList menu = loadMenu(list, [&](int percent) { progress.append(percent); });
         QCOMPARE(menu.names(), (QStringList{u"0007"_s, u"0012"_s, u"0007"_s}));
-        QCOMPARE(menu.at(0).value, u"Guláš"_s + QChar(0) + u"89,50"_s + QChar(0) + u"1"_s
-                                       + QChar(0) + u"2"_s);
+        QCOMPARE(menu.at(0).value,
+                 u"Guláš"_s + QChar(0) + u"89,50"_s + QChar(0) + u"1"_s + QChar(0) + u"2"_s);
         const DishInfo found = lookupDish(menu, 7); // the first of a doubled code
         QCOMPARE(found.name, u"Guláš"_s);
         QCOMPARE(found.group, 1);
@@ -255,8 +251,8 @@ private Q_SLOTS:
         const QByteArray tail("\x05\x00\x09", 3); // a record cut short
         const QString dishPath = path(u"jidla.nrm"_s);
         writeFile(dishPath, dishListBytes(dishes) + tail);
-        QList<RawMaterial> materials = {material(u"MA1"_s, u"Mouka"_s, 1, 1, 3),
-                                     material(u"MA2"_s, u"Sůl"_s, 1, 1, 1)};
+        QList<RawMaterial> materials
+            = {material(u"MA1"_s, u"Mouka"_s, 1, 1, 3), material(u"MA2"_s, u"Sůl"_s, 1, 1, 1)};
         materials[0].reserved = {'1', '2', '3', '4', '5', '6', '7'};
         const QString materialPath = path(u"suroviny.nrm"_s);
         writeFile(materialPath, materialListBytes(materials));
@@ -305,4 +301,3 @@ private:
 
 QTEST_GUILESS_MAIN(TestListFiles)
 #include "test_listfiles.moc"
-

@@ -1,6 +1,5 @@
-#include "core/records/normfile.h"
 #include "core/files/sharedfile.h"
-
+#include "core/records/normfile.h"
 #include "recordfiletest.h"
 
 #include <QTemporaryDir>
@@ -114,8 +113,8 @@ private Q_SLOTS:
 
     void replacingAMiddleBlockKeepsTheOthers()
     {
-        const QByteArray before =
-            withDirtyReserved(dishNormBytes(dishNorm(1, {line(u"MA1"_s, 1), line(u"MA2"_s, 2)})), 22);
+        const QByteArray before
+            = withDirtyReserved(dishNormBytes(dishNorm(1, {line(u"MA1"_s, 1), line(u"MA2"_s, 2)})), 22);
         const QByteArray middle = dishNormBytes(dishNorm(2, {line(u"MA3"_s, 3)}));
         const QByteArray after = withDirtyReserved(dishNormBytes(dishNorm(3, {line(u"MA4"_s, 4)})), 22);
         const QString file = path(u"njidla.nrm"_s);
@@ -204,4 +203,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestNormFile)
 #include "test_normfile.moc"
-

@@ -1,5 +1,4 @@
 #include "core/records/selectionfile.h"
-
 #include "recordfiletest.h"
 
 #include <QTemporaryDir>
@@ -37,13 +36,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<qint64>("damagedAt");
         QTest::newRow("empty") << QByteArray() << QStringList() << qint64(-1);
-        QTest::newRow("no last line end") << QByteArray("0012\r\n0013") << QStringList{u"0012"_s, u"0013"_s}
-                                          << qint64(-1);
-        QTest::newRow("LF only, empty lines") << QByteArray("0012\n\n0099\n") << QStringList{u"0012"_s, u"0099"_s}
-                                              << qint64(-1);
+        QTest::newRow("no last line end")
+            << QByteArray("0012\r\n0013") << QStringList{u"0012"_s, u"0013"_s} << qint64(-1);
+        QTest::newRow("LF only, empty lines")
+            << QByteArray("0012\n\n0099\n") << QStringList{u"0012"_s, u"0099"_s} << qint64(-1);
         QTest::newRow("cut code") << QByteArray("0012\r\n00") << QStringList{u"0012"_s} << qint64(6);
-        QTest::newRow("garbage line") << QByteArray("0001\r\n12a4\r\n0003\r\n") << QStringList{u"0001"_s}
-                                      << qint64(6);
+        QTest::newRow("garbage line")
+            << QByteArray("0001\r\n12a4\r\n0003\r\n") << QStringList{u"0001"_s} << qint64(6);
         QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff", 4) << QStringList() << qint64(0);
     }
     void reading()
@@ -59,4 +58,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestSelectionFile)
 #include "test_selectionfile.moc"
-

@@ -1,6 +1,5 @@
-#include "core/text/cp1250.h"
 #include "core/records/stafffile.h"
-
+#include "core/text/cp1250.h"
 #include "recordfiletest.h"
 
 #include <QTemporaryDir>
@@ -222,7 +221,8 @@ private Q_SLOTS:
 
     void splitEntry()
     {
-        const NameValueList fields = splitStaffEntry(person(u'A', u"Anna"_s, u"tajné"_s, 12, u"7001011234"_s));
+        const NameValueList fields
+            = splitStaffEntry(person(u'A', u"Anna"_s, u"tajné"_s, 12, u"7001011234"_s));
         QCOMPARE(fields.names(), (QStringList{u"Jmeno"_s, u"RC"_s, u"Rights"_s, u"Password"_s}));
         QCOMPARE(fields.value(u"rights"_s), u"12"_s);
         QCOMPARE(fields.value(u"Password"_s), u"tajné"_s);
@@ -232,4 +232,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestStaffFile)
 #include "test_stafffile.moc"
-

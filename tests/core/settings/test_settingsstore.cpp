@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
 #include <string>
 
 using namespace Talirex;
@@ -47,9 +48,9 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray("");
         QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe[[[=\n\x01\x02", 12);
         QTest::newRow("broken ini") << QByteArray("[Software\nKobrant\\DPHB\n=\n[=]=]\n");
-        QTest::newRow("unreadable values") << QByteArray(
-            "[Software]\nKobrant\\DPHA=abc\nKobrant\\DPHB=abc\nKobrant\\DPHC=\n"
-            "Kobrant\\chksm=many\nKobrant\\LastSDate=yesterday\nKobrant\\AllowSysKey=yes\n");
+        QTest::newRow("unreadable values")
+            << QByteArray("[Software]\nKobrant\\DPHA=abc\nKobrant\\DPHB=abc\nKobrant\\DPHC=\n"
+                          "Kobrant\\chksm=many\nKobrant\\LastSDate=yesterday\nKobrant\\AllowSysKey=yes\n");
     }
     void badFilesReadAsDefaults()
     {
@@ -183,11 +184,11 @@ private Q_SLOTS:
     {
         SettingsStore store(path(u"counter.ini"_s));
         std::optional<qint32> before;
-        QVERIFY(store.updateInteger({}, u"chksm"_s, [](std::optional<qint32> v) { return v.value_or(1) + 1; },
-                                    &before));
+        QVERIFY(store.updateInteger(
+            {}, u"chksm"_s, [](std::optional<qint32> v) { return v.value_or(1) + 1; }, &before));
         QVERIFY(!before);
-        QVERIFY(store.updateInteger({}, u"chksm"_s, [](std::optional<qint32> v) { return v.value_or(1) + 1; },
-                                    &before));
+        QVERIFY(store.updateInteger(
+            {}, u"chksm"_s, [](std::optional<qint32> v) { return v.value_or(1) + 1; }, &before));
         QCOMPARE(before, std::optional<qint32>(2));
         QCOMPARE(readReceiptCounter(store), 3);
     }
@@ -232,4 +233,3 @@ int main(int argc, char **argv)
 }
 
 #include "test_settingsstore.moc"
-

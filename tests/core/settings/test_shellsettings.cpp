@@ -1,6 +1,6 @@
-#include "core/text/datetimeformat.h"
 #include "core/settings/shellsettings.h"
 #include "core/settings/workplacesettings.h"
+#include "core/text/datetimeformat.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,7 +31,8 @@ private Q_SLOTS:
         SettingsStore store(freshSettings());
         store.writeSettingsSection(u"Directories"_s, list(u"/tmp/remote/Normy/"_s, u"/tmp/remote/Stoly/"_s));
         store.writeSettingsSection(u"Net\\Local\\Directories"_s, list(u"/srv/Normy/"_s, u"/srv/Stoly/"_s));
-        store.writeSettingsSection(u"Net\\PC2\\Directories"_s, list(u"/mnt/pc2/Normy/"_s, u"/mnt/pc2/Stoly/"_s));
+        store.writeSettingsSection(u"Net\\PC2\\Directories"_s,
+                                   list(u"/mnt/pc2/Normy/"_s, u"/mnt/pc2/Stoly/"_s));
         QVERIFY(activateLocalDirectories(store));
         const StartupSettings settings = loadStartupSettings(store);
         QCOMPARE(settings.directoryPath(u"Normy"_s), u"/srv/Normy/"_s);
@@ -44,7 +45,8 @@ private Q_SLOTS:
         SettingsStore store(freshSettings());
         store.writeSettingsSection(u"Directories"_s, list(u"/data/Normy/"_s, u"/data/Stoly/"_s));
         QVERIFY(activateLocalDirectories(store));
-        QCOMPARE(store.readSettingsSection(u"Net\\Local\\Directories"_s).value(u"Stoly"_s), u"/data/Stoly/"_s);
+        QCOMPARE(store.readSettingsSection(u"Net\\Local\\Directories"_s).value(u"Stoly"_s),
+                 u"/data/Stoly/"_s);
         QCOMPARE(loadStartupSettings(store).directoryPath(u"Normy"_s), u"/data/Normy/"_s);
         QCOMPARE(readComputers(store), QStringList{u"Local"_s});
     }
@@ -80,4 +82,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestShellSettings)
 #include "test_shellsettings.moc"
-

@@ -1,16 +1,17 @@
 #include "../testitems.h"
-#include "core/tables/accountclosing.h"
-#include "core/tables/accountpayment.h"
-#include "core/text/datetimeformat.h"
 #include "core/files/fileroutines.h"
 #include "core/files/sharedfile.h"
-#include "core/tables/tablefiles.h"
 #include "core/settings/workplacesettings.h"
+#include "core/tables/accountclosing.h"
+#include "core/tables/accountpayment.h"
+#include "core/tables/tablefiles.h"
+#include "core/text/datetimeformat.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
 #include <string>
 
 using namespace Talirex;
@@ -64,7 +65,8 @@ class TestAccounts : public QObject
             return {};
         for (const ItemRecord &r : items)
             session.appendItem(r);
-        const ClosedAccount closed = closeTableAccount(session, stoly(), number, QDateTime::currentDateTime());
+        const ClosedAccount closed
+            = closeTableAccount(session, stoly(), number, QDateTime::currentDateTime());
         return closed.outcome == CloseOutcome::Closed ? closed.closedFilePath : QString();
     }
 
@@ -109,7 +111,8 @@ private Q_SLOTS:
         // The crash struck after the account got its name, before the open
         // table was deleted.
         const QString stc = closeTable(u"S"_s, {item(7, 52, 2)}, 9);
-        const QDateTime closedAt = dateTimeFromDouble(AccountHeader::fromBytes(fileBytes(stc).constData()).closedAt);
+        const QDateTime closedAt
+            = dateTimeFromDouble(AccountHeader::fromBytes(fileBytes(stc).constData()).closedAt);
         const auto writeOpenTable = [&](const ItemRecord &line, const QDateTime &lastWritten) {
             QFile open(stoly() + u"S    .stl");
             QVERIFY(open.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -184,11 +187,12 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(stc));
 
         int tries = 0;
-        QCOMPARE(payClosedAccount(stc, journal(), [&] {
-                     if (++tries == 2)
-                         reader.close();
-                     return true;
-                 }),
+        QCOMPARE(payClosedAccount(stc, journal(),
+                                  [&] {
+                                      if (++tries == 2)
+                                          reader.close();
+                                      return true;
+                                  }),
                  PaymentOutcome::Paid);
 
         const QString held = closeTable(u"H"_s, {item(7, 52, 1)}, 4);
@@ -235,4 +239,3 @@ int main(int argc, char **argv)
 }
 
 #include "test_accounts.moc"
-

@@ -40,8 +40,9 @@ private Q_SLOTS:
         r.after = item(7, 52, 1);
         const QByteArray bytes = r.toBytes();
         QCOMPARE(bytes.size(), 92);
-        QCOMPARE(bytes.left(28).toHex(' '),
-                 QByteArray::fromHex("3132202020 0000000000 4100 00000000 0000000000000240 01 000000").toHex(' '));
+        QCOMPARE(
+            bytes.left(28).toHex(' '),
+            QByteArray::fromHex("3132202020 0000000000 4100 00000000 0000000000000240 01 000000").toHex(' '));
         QCOMPARE(bytes.mid(28, 32), r.before.toBytes());
         QCOMPARE(bytes.mid(60, 32), r.after.toBytes());
         QCOMPARE(r.moneyEffect(), -104.0);
@@ -105,4 +106,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestCorrections)
 #include "test_corrections.moc"
-

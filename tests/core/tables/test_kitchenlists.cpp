@@ -63,8 +63,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("stornoItems");
         QTest::newRow("lowered 3 to 1") << 301 << 3 << 301 << 1 << QStringList() << QStringList{u"301x2"_s};
         QTest::newRow("raised 1 to 3") << 301 << 1 << 301 << 3 << QStringList{u"301x2"_s} << QStringList();
-        QTest::newRow("dish changed") << 301 << 2 << 305 << 1 << QStringList{u"305x1"_s} << QStringList{u"301x2"_s};
-        QTest::newRow("bar line became kitchen dish") << 301 << 0 << 305 << 2 << QStringList{u"305x2"_s} << QStringList();
+        QTest::newRow("dish changed")
+            << 301 << 2 << 305 << 1 << QStringList{u"305x1"_s} << QStringList{u"301x2"_s};
+        QTest::newRow("bar line became kitchen dish")
+            << 301 << 0 << 305 << 2 << QStringList{u"305x2"_s} << QStringList();
     }
     void correctedLines()
     {
@@ -100,4 +102,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestKitchenLists)
 #include "test_kitchenlists.moc"
-

@@ -186,4 +186,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestTableFiles)
 #include "test_tablefiles.moc"
-

@@ -1,8 +1,8 @@
 #include "../testitems.h"
+#include "core/files/sharedfile.h"
 #include "core/records/dishlookup.h"
 #include "core/records/menufilter.h"
 #include "core/tables/orderentry.h"
-#include "core/files/sharedfile.h"
 #include "core/tables/tablesession.h"
 
 #include <QTemporaryDir>
@@ -177,8 +177,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("everything") << QString() << QStringList{u"0007"_s, u"0012"_s, u"1205"_s, u"1250"_s, u"2500"_s, u"3150"_s};
-        QTest::newRow("slash alone") << u"/"_s << QStringList{u"0007"_s, u"0012"_s, u"1205"_s, u"1250"_s, u"2500"_s, u"3150"_s};
+        QTest::newRow("everything") << QString() << QStringList{u"0007"_s, u"0012"_s, u"1205"_s,
+                                                                u"1250"_s, u"2500"_s, u"3150"_s};
+        QTest::newRow("slash alone") << u"/"_s << QStringList{u"0007"_s, u"0012"_s, u"1205"_s,
+                                                              u"1250"_s, u"2500"_s, u"3150"_s};
         QTest::newRow("code prefix") << u"/12"_s << QStringList{u"1205"_s, u"1250"_s};
         QTest::newRow("second digit") << u"/?5"_s << QStringList{u"2500"_s};
         QTest::newRow("dot wildcard, long pattern") << u"/..5.99"_s << QStringList{u"1250"_s, u"3150"_s};
@@ -201,4 +203,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestTableSession)
 #include "test_tablesession.moc"
-

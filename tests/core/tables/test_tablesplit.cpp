@@ -1,5 +1,5 @@
-#include "core/tables/tablesplit.h"
 #include "core/tables/tablefiles.h"
+#include "core/tables/tablesplit.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,13 +61,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("source");
         QTest::addColumn<QStringList>("target");
         const QList<ItemRecord> three{line(7, 3)};
-        QTest::newRow("second of three") << three << QList<int>{2} << QStringList{u"7x2"_s} << QStringList{u"7x1"_s};
+        QTest::newRow("second of three")
+            << three << QList<int>{2} << QStringList{u"7x2"_s} << QStringList{u"7x1"_s};
         QTest::newRow("none marked") << three << QList<int>{} << QStringList{u"7x3"_s} << QStringList{};
         QTest::newRow("all marked") << three << QList<int>{1, 2, 3} << QStringList{} << QStringList{u"7x3"_s};
-        QTest::newRow("same dish, two times") << QList<ItemRecord>{line(7, 1, 1.0), line(7, 1, 2.0)}
-                                              << QList<int>{1, 2} << QStringList{} << QStringList{u"7x1"_s, u"7x1"_s};
-        QTest::newRow("same dish, two prices") << QList<ItemRecord>{line(7, 1, 1.0, 10), line(7, 1, 1.0, 12)}
-                                               << QList<int>{} << QStringList{u"7x1"_s, u"7x1"_s} << QStringList{};
+        QTest::newRow("same dish, two times")
+            << QList<ItemRecord>{line(7, 1, 1.0), line(7, 1, 2.0)} << QList<int>{1, 2} << QStringList{}
+            << QStringList{u"7x1"_s, u"7x1"_s};
+        QTest::newRow("same dish, two prices")
+            << QList<ItemRecord>{line(7, 1, 1.0, 10), line(7, 1, 1.0, 12)} << QList<int>{}
+            << QStringList{u"7x1"_s, u"7x1"_s} << QStringList{};
         QTest::newRow("interleaved") << QList<ItemRecord>{line(7, 2), line(9, 2)} << QList<int>{1, 3}
                                      << QStringList{u"7x1"_s, u"9x1"_s} << QStringList{u"7x1"_s, u"9x1"_s};
     }
@@ -102,7 +105,8 @@ private Q_SLOTS:
         writeTable(stoly + u"5    .stl", {});
         QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"5"_s, pieces, {2}), TransferOutcome::TargetTaken);
         QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"12"_s, pieces, {2}), TransferOutcome::TargetTaken);
-        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"     "_s, pieces, {2}), TransferOutcome::InvalidTarget);
+        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"     "_s, pieces, {2}),
+                 TransferOutcome::InvalidTarget);
 
         QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"121"_s, pieces, {2, 4}), TransferOutcome::Transferred);
         QCOMPARE(texts(readTable(source)), QStringList({u"7x2"_s}));
@@ -143,4 +147,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestTableSplit)
 #include "test_tablesplit.moc"
-

@@ -1,7 +1,8 @@
+#include "core/files/fileroutines.h"
+#include "core/records/dishlookup.h"
 #include "core/text/cp1250.h"
 #include "core/text/datetimeformat.h"
 #include "core/text/diacritics.h"
-#include "core/records/dishlookup.h"
 #include "core/text/numbertext.h"
 #include "core/text/programversion.h"
 #include "core/text/textroutines.h"
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "core/files/fileroutines.h"
 
 using namespace Talirex;
 
@@ -42,8 +41,8 @@ private Q_SLOTS:
         QTest::newRow("czech") << u"Příliš žluťoučký kůň úpěl ďábelské ódy"_s
                                << u"Prilis zlutoucky kun upel dabelske ody"_s;
         QTest::newRow("capitals") << u"ŘÍZEK ŠŤÁVA ŽĎÁR ČŇÚŮ"_s << u"RIZEK STAVA ZDAR CNUU"_s;
-        QTest::newRow("other central european") << u"ąćęłńśźż ĄĆĘŁŃŚŹŻ őű ŐŰ ĺľ ĹĽ ŕŔ"_s
-                                                << u"acełnszz ACEŁNSZZ ou OU ll LL rR"_s;
+        QTest::newRow("other central european")
+            << u"ąćęłńśźż ĄĆĘŁŃŚŹŻ őű ŐŰ ĺľ ĹĽ ŕŔ"_s << u"acełnszz ACEŁNSZZ ou OU ll LL rR"_s;
         QTest::newRow("not in the table") << u"ß § × ÷ @"_s << u"ß § × ÷ @"_s;
     }
     void stripDiacritics()
@@ -128,17 +127,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("output");
-        QTest::newRow("trim leading") << "TrimLeadingSpaces" << "  a b " << 0 << "a b ";
-        QTest::newRow("trim leading keeps tabs") << "TrimLeadingSpaces" << "\t a" << 0 << "\t a";
-        QTest::newRow("trim trailing") << "TrimTrailingSpaces" << " a b  " << 0 << " a b";
-        QTest::newRow("remove spaces") << "RemoveSpaces" << " 1 2\t3 " << 0 << "12\t3";
-        QTest::newRow("pad zeros") << "PadZeros" << "7" << 4 << "0007";
-        QTest::newRow("pad zeros longer") << "PadZeros" << "12345" << 4 << "12345";
-        QTest::newRow("pad left") << "PadLeft" << "ab" << 5 << "   ab";
-        QTest::newRow("pad right") << "PadRight" << "12" << 5 << "12   ";
-        QTest::newRow("strip zeros") << "StripLeadingZeros" << "0012" << 0 << "12";
-        QTest::newRow("strip all zeros") << "StripLeadingZeros" << "000" << 0 << "0";
-        QTest::newRow("strip empty") << "StripLeadingZeros" << "" << 0 << "0";
+        QTest::newRow("trim leading") << "TrimLeadingSpaces"
+                                      << "  a b " << 0 << "a b ";
+        QTest::newRow("trim leading keeps tabs") << "TrimLeadingSpaces"
+                                                 << "\t a" << 0 << "\t a";
+        QTest::newRow("trim trailing") << "TrimTrailingSpaces"
+                                       << " a b  " << 0 << " a b";
+        QTest::newRow("remove spaces") << "RemoveSpaces"
+                                       << " 1 2\t3 " << 0 << "12\t3";
+        QTest::newRow("pad zeros") << "PadZeros"
+                                   << "7" << 4 << "0007";
+        QTest::newRow("pad zeros longer") << "PadZeros"
+                                          << "12345" << 4 << "12345";
+        QTest::newRow("pad left") << "PadLeft"
+                                  << "ab" << 5 << "   ab";
+        QTest::newRow("pad right") << "PadRight"
+                                   << "12" << 5 << "12   ";
+        QTest::newRow("strip zeros") << "StripLeadingZeros"
+                                     << "0012" << 0 << "12";
+        QTest::newRow("strip all zeros") << "StripLeadingZeros"
+                                         << "000" << 0 << "0";
+        QTest::newRow("strip empty") << "StripLeadingZeros"
+                                     << "" << 0 << "0";
     }
     void textRoutines()
     {
@@ -238,7 +248,9 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadWrite);
         QVERIFY(writeCountedString(buffer, u"Řízek"_s));
         QVERIFY(writeCountedString(buffer, QString()));
-        QCOMPARE(buffer.data().left(9), QByteArray("\x05\x00\x00\x00\xd8\xed" "zek", 9));
+        QCOMPARE(buffer.data().left(9), QByteArray("\x05\x00\x00\x00\xd8\xed"
+                                                   "zek",
+                                                   9));
         buffer.seek(0);
         QCOMPARE(readCountedString(buffer).text, std::optional<QString>(u"Řízek"_s));
         QCOMPARE(readCountedString(buffer).text, std::optional<QString>(QString()));
@@ -247,7 +259,9 @@ private Q_SLOTS:
         QCOMPARE(end.error, u"Error by reading!"_s);
 
         QBuffer lying;
-        lying.setData(QByteArray("\xff\xff\xff\x7f" "abc", 7)); // announces 2 GB
+        lying.setData(QByteArray("\xff\xff\xff\x7f"
+                                 "abc",
+                                 7)); // announces 2 GB
         lying.open(QIODevice::ReadOnly);
         QVERIFY(!readCountedString(lying).text);
     }
@@ -278,4 +292,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestTextFormats)
 #include "test_textformats.moc"
-

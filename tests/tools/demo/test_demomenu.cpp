@@ -1,5 +1,5 @@
-#include "tools/demo/demomenu.h"
 #include "core/records/dishlookup.h"
+#include "tools/demo/demomenu.h"
 
 #include <QSet>
 #include <QtTest>
@@ -72,4 +72,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestDemoMenu)
 #include "test_demomenu.moc"
-

@@ -1,9 +1,9 @@
-#include "tools/demo/demomenu.h"
-#include "tools/demo/demoworkplace.h"
 #include "core/printing/documenttemplate.h"
 #include "core/records/menufile.h"
 #include "core/records/stafffile.h"
 #include "core/settings/workplacesettings.h"
+#include "tools/demo/demomenu.h"
+#include "tools/demo/demoworkplace.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,4 +69,3 @@ private Q_SLOTS:
 
 QTEST_GUILESS_MAIN(TestDemoWorkplace)
 #include "test_demoworkplace.moc"
-

@@ -15,7 +15,6 @@ using namespace Talirex;
 
 using namespace Qt::StringLiterals;
 
-
 namespace printingtest {
 
 inline DocumentTemplate receiptTemplate()

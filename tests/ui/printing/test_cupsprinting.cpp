@@ -1,7 +1,6 @@
-#include "printingtesthelpers.h"
-
 #include "core/printing/recordingsurface.h"
 #include "core/settings/workplacesettings.h"
+#include "printingtesthelpers.h"
 #include "ui/documentprinting.h"
 #include "ui/printerslot.h"
 
@@ -184,4 +183,3 @@ int main(int argc, char **argv)
 }
 
 #include "test_cupsprinting.moc"
-

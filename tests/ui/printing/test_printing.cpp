@@ -1,8 +1,7 @@
-#include "printingtesthelpers.h"
-
 #include "core/printing/markup.h"
 #include "core/printing/recordingsurface.h"
 #include "core/settings/workplacesettings.h"
+#include "printingtesthelpers.h"
 #include "ui/documentprinting.h"
 #include "ui/paintersurface.h"
 #include "ui/printerjob.h"
@@ -87,8 +86,9 @@ private Q_SLOTS:
         PainterSurface surface(painter);
         QCOMPARE(surface.clipRect(), QRect(0, 0, 400, 200));
         // Opaque: the text cell is white behind the glyphs; transparent: untouched.
-        printMarkup(surface, nullptr, u"<FONT COURIER><SIZE 12>__<TRP>__<P></TRP><IMG "_s + bitmap
-                                          + u"><P><IMG "_s + m_dir.filePath(u"logo.wmf"_s) + u'>',
+        printMarkup(surface, nullptr,
+                    u"<FONT COURIER><SIZE 12>__<TRP>__<P></TRP><IMG "_s + bitmap + u"><P><IMG "_s
+                        + m_dir.filePath(u"logo.wmf"_s) + u'>',
                     true);
         const int lineHeight = surface.textHeight(u"AČy_§"_s);
         const int twoCells = surface.textWidth(u"__"_s);
@@ -184,8 +184,8 @@ private Q_SLOTS:
         values.used = false;
         QVERIFY(writePrinterSlotValues(store, 1, values));
         const int files = QDir(spool).entryList(QDir::Files).size();
-        const SlotPrintResult skipped = printDocumentOnSlot(store, 1, u"Účet 17"_s, receiptContent(),
-                                                            {std::nullopt, true});
+        const SlotPrintResult skipped
+            = printDocumentOnSlot(store, 1, u"Účet 17"_s, receiptContent(), {std::nullopt, true});
         QCOMPARE(skipped.status, SlotPrintResult::Status::SlotNotUsed);
         QCOMPARE(QDir(spool).entryList(QDir::Files).size(), files);
         qunsetenv("TALIREX_SPOOL");
@@ -268,4 +268,3 @@ int main(int argc, char **argv)
 }
 
 #include "test_printing.moc"
-
