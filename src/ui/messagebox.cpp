@@ -29,14 +29,6 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
-{
-    for (uint bit = QMessageBox::FirstButton; bit <= QMessageBox::LastButton; bit <<= 1)
-        if (buttons.testFlag(QMessageBox::StandardButton(bit)))
-            return QMessageBox::StandardButton(bit);
-    return QMessageBox::NoButton;
-}
-
 } // namespace
 
 QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text, const QString &caption,
@@ -58,30 +50,6 @@ QMessageBox::StandardButton showMessage(QWidget *parent, const QString &text, co
 void setMessageInterceptor(MessageInterceptor newInterceptor)
 {
     interceptor() = std::move(newInterceptor);
-}
-
-MessageRecorder::MessageRecorder()
-{
-    setMessageInterceptor([this](const MessageRequest &request) {
-        m_messages.append(request);
-        if (!m_answers.isEmpty())
-            return m_answers.takeFirst();
-        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton
-                                                              : firstButton(request.buttons);
-    });
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    setMessageInterceptor({});
-}
-
-QStringList MessageRecorder::texts() const
-{
-    QStringList result;
-    for (const MessageRequest &request : m_messages)
-        result.append(request.text);
-    return result;
 }
 
 } // namespace Talirex

@@ -1,3 +1,4 @@
+#include "support/messagerecorder.h"
 #include "ui/czechtranslations.h"
 #include "ui/identificationdialog.h"
 #include "ui/messagebox.h"
@@ -69,21 +70,24 @@ private Q_SLOTS:
     {
         IdentificationDialog dialog;
         dialog.setWindowTitle(u"Kontrola přístupu"_s);
+        auto *codeEdit = dialog.findChild<QLineEdit *>(u"codeEdit"_s);
+        auto *passwordEdit = dialog.findChild<QLineEdit *>(u"passwordEdit"_s);
+        QVERIFY(codeEdit && passwordEdit);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(dialog.focusWidget(), dialog.codeEdit());
+        QCOMPARE(dialog.focusWidget(), codeEdit);
 
         // Enter in the empty code field does nothing.
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.focusWidget(), dialog.codeEdit());
+        QCOMPARE(dialog.focusWidget(), codeEdit);
 
         QTest::keyClicks(dialog.focusWidget(), u"AB"_s);
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Enter);
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.focusWidget(), dialog.passwordEdit());
+        QCOMPARE(dialog.focusWidget(), passwordEdit);
         QTest::keyClicks(dialog.focusWidget(), u"Tajne"_s);
-        QCOMPARE(dialog.passwordEdit()->displayText(), u"*****"_s);
+        QCOMPARE(passwordEdit->displayText(), u"*****"_s);
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -96,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.code().isEmpty());
         QVERIFY(dialog.password().isEmpty());
-        QCOMPARE(dialog.focusWidget(), dialog.codeEdit());
+        QCOMPARE(dialog.focusWidget(), codeEdit);
         QTest::keyClicks(dialog.focusWidget(), u"A"_s);
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());

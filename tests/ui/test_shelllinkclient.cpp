@@ -1,5 +1,6 @@
 #include "core/records/stafffile.h"
-#include "ui/messagebox.h"
+#include "shellserverthread.h"
+#include "support/messagerecorder.h"
 #include "ui/shelllinkclient.h"
 #include "ui/singleinstance.h"
 
@@ -22,45 +23,6 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(SuiteProgram)
 
 namespace {
-
-// The shell's side, served from its own thread while the client under test
-// waits for answers on the test's thread.
-class ServerThread
-{
-public:
-    ServerThread(const QString &directory, const QByteArray &systemItem)
-    {
-        m_server = new LinkServer(ShellLink::Service, ShellLink::Topic);
-        m_server->moveToThread(&m_thread);
-        m_thread.start();
-        QMetaObject::invokeMethod(
-            m_server,
-            [&] {
-                m_server->setItem(ShellLink::SystemItem, systemItem);
-                m_listening = m_server->listen(directory);
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~ServerThread()
-    {
-        QMetaObject::invokeMethod(
-            m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    bool listening() const { return m_listening; }
-    void publish(const QByteArray &data)
-    {
-        QMetaObject::invokeMethod(
-            m_server, [this, data] { m_server->publish(ShellLink::SystemItem, data); },
-            Qt::BlockingQueuedConnection);
-    }
-
-private:
-    QThread m_thread;
-    LinkServer *m_server;
-    bool m_listening = false;
-};
 
 const QString rightsMessage = u"Nemáte oprávnění spouštět tento program."_s;
 const QString noShellMessage = u"Nelze spustit.\r\nMusíte mít spuštěný Talirex"_s;
@@ -141,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, item);
         QFETCH(bool, runs);
         QFETCH(QString, message);
-        ServerThread shell(m_dir.path(), item);
+        ShellServerThread shell(m_dir.path(), item);
         QVERIFY(shell.listening());
 
         MessageRecorder recorder;
@@ -171,7 +133,7 @@ private Q_SLOTS:
 
     void changesRunTheHandlerAgain()
     {
-        ServerThread shell(m_dir.path(), systemItemData(22, 1024, 727, u"Jana"_s, 12));
+        ShellServerThread shell(m_dir.path(), systemItemData(22, 1024, 727, u"Jana"_s, 12));
         ShellLinkClient link(SuiteProgram::Nastav);
         link.setLinkDirectory(m_dir.path());
         QList<QRect> placements;

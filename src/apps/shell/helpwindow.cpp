@@ -1,6 +1,7 @@
 #include "apps/shell/helpwindow.h"
 
-#include <QAction>
+#include "ui/keyaction.h"
+
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
@@ -20,14 +21,8 @@ HelpWindow::HelpWindow(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
 
-    auto *closeAction = new QAction(this);
-    closeAction->setShortcut(Qt::Key_Escape);
-    connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    addAction(closeAction);
-    auto *backAction = new QAction(this);
-    backAction->setShortcut(QKeySequence::Back);
-    connect(backAction, &QAction::triggered, m_browser, &QTextBrowser::backward);
-    addAction(backAction);
+    addKeyAction(this, {Qt::Key_Escape}, [this] { close(); });
+    addKeyAction(this, {QKeySequence(QKeySequence::Back)}, [this] { m_browser->backward(); });
     resize(760, 560);
 }
 

@@ -15,7 +15,6 @@ public:
 
     // False when the file does not exist; the window then stays as it was.
     bool openFile(const QString &path);
-    QTextBrowser *browser() const { return m_browser; }
 
 private:
     QTextBrowser *m_browser;

@@ -40,7 +40,7 @@ QList<LauncherEntry> buildProgramList(const QString &installationDirectory)
     entries.append({u"Přihlášení uživatele"_s, u"IDENTIFY"_s, LauncherTarget::login});
     entries.append({u"Vzdálené zpracování"_s, u"REMOTE"_s, LauncherTarget::remote});
     entries.append({u"Nápověda"_s, u"HELP"_s, helpFilePath(installationDirectory)});
-    entries.append({u"Konec"_s, u"EXIT"_s, LauncherTarget::Close});
+    entries.append({u"Konec"_s, u"EXIT"_s, LauncherTarget::end});
     return entries;
 }
 

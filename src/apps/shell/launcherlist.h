@@ -18,7 +18,7 @@ struct LauncherEntry {
 namespace LauncherTarget {
 inline const QString login = u"Spec:Login"_s;
 inline const QString remote = u"Spec:Remote"_s;
-inline const QString Close = u"Spec:Close"_s;
+inline const QString end = u"Spec:Close"_s;
 } // namespace LauncherTarget
 
 // The suite's HTML help in the installation directory.

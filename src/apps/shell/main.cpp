@@ -1,8 +1,7 @@
 // talirex: the shell of the suite.
 
 #include "apps/shell/shellwindow.h"
-#include "ui/czechtranslations.h"
-#include "ui/singleinstance.h"
+#include "ui/programstart.h"
 
 #include <QApplication>
 
@@ -15,19 +14,17 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setApplicationName(u"Talirex"_s);
     app.setQuitOnLastWindowClosed(false);
-    installCzechTranslations();
+    // Two shells would fight over the link and the kiosk. The shell serves
+    // the link instead of joining it, and shows itself when it has started.
+    ProgramStart start({.name = u"talirex"_s, .shellClient = std::nullopt, .progressWindow = false});
+    if (!start.prepare())
+        return start.exitCode();
 
-    // Two shells would fight over the link and the kiosk.
-    SingleInstanceGuard guard(u"talirex"_s);
-    if (!guard.claim())
-        return 0;
-
-    SettingsStore store;
     ShellOptions options;
     options.installationDirectory = QCoreApplication::applicationDirPath();
-    ShellWindow form(store, options);
-    guard.setWindow(&form);
-    QObject::connect(&form, &ShellWindow::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    form.startUp();
-    return app.exec();
+    ShellWindow window(start.settings(), options);
+    start.handOver(&window);
+    QObject::connect(&window, &ShellWindow::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.startUp();
+    return start.run();
 }

@@ -9,9 +9,10 @@
 #include "core/settings/shellsettings.h"
 #include "core/settings/workplacesettings.h"
 #include "core/text/programversion.h"
+#include "ui/keyaction.h"
 #include "ui/messagebox.h"
+#include "ui/statusprogress.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
-#include <QProgressBar>
 #include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
@@ -60,7 +60,7 @@ ShellWindow::ShellWindow(SettingsStore &store, const ShellOptions &options, QWid
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       m_store(store),
       m_options(options),
-      m_ddeFace(new ShellLinkService(this))
+      m_linkService(new ShellLinkService(this))
 {
     setWindowTitle(u"Talirex "_s + shortVersion());
     setWindowIcon(shellLogo(64));
@@ -79,11 +79,9 @@ ShellWindow::ShellWindow(SettingsStore &store, const ShellOptions &options, QWid
     m_programList->viewport()->setCursor(Qt::PointingHandCursor);
     connect(m_programList, &QListWidget::itemDoubleClicked, this, &ShellWindow::runEntry);
 
-    auto *run = new QAction(u"Run"_s, m_programList);
-    run->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    run->setShortcutContext(Qt::WidgetShortcut);
-    connect(run, &QAction::triggered, this, [this] { runEntry(m_programList->currentItem()); });
-    m_programList->addAction(run);
+    addKeyAction(
+        m_programList, {Qt::Key_Return, Qt::Key_Enter}, [this] { runEntry(m_programList->currentItem()); },
+        Qt::WidgetShortcut);
 
     m_information = new QTextBrowser(this);
     m_information->setObjectName(u"informationPanel"_s);
@@ -160,10 +158,9 @@ QStatusBar *ShellWindow::buildStatusBar()
     bar->setSizeGripEnabled(false);
     m_statusText = new QLabel(bar);
     m_statusText->setFixedWidth(150);
-    m_progress = new QProgressBar(bar);
+    // A panel of the kiosk's status bar, there also while nothing goes on.
+    m_progress = new StatusProgress(StatusProgress::WhenIdle::ShownEmpty, bar);
     m_progress->setFixedWidth(150);
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
     m_progress->setTextVisible(false);
     auto *last = new QLabel(bar);
     last->setFixedWidth(50);
@@ -183,9 +180,10 @@ void ShellWindow::startUp()
     loadInformationPage();
     m_loginName.clear();
     m_rights = 0;
-    m_linkServing = m_ddeFace->serve(m_options.linkDirectory);
+    m_linkServing = m_linkService->serve(m_options.linkDirectory);
     if (!m_linkServing)
-        qWarning("talirex: the programs cannot reach the shell: %s", qPrintable(m_ddeFace->errorString()));
+        qWarning("talirex: the programs cannot reach the shell: %s",
+                 qPrintable(m_linkService->errorString()));
     placeWindow();
     fillProgramList();
 
@@ -248,21 +246,16 @@ void ShellWindow::updateClock()
     m_clockPanel->setText(QDateTime::currentDateTime().toString(u"d.M.yyyy  H:mm"_s));
 }
 
-HelpWindow *ShellWindow::helpWindow() const
-{
-    return m_help;
-}
-
 QByteArray ShellWindow::systemItem() const
 {
-    return m_ddeFace->systemItem();
+    return m_linkService->systemItem();
 }
 
 void ShellWindow::publishLogin()
 {
     const int top = m_topBar->height();
     const int height = qMax(0, this->height() - top - m_statusBar->height());
-    m_ddeFace->setSystemLines(top, width(), height, m_loginName, m_rights);
+    m_linkService->setSystemLines(top, width(), height, m_loginName, m_rights);
     m_loginPanel->setText(m_loginName);
 }
 
@@ -281,7 +274,7 @@ void ShellWindow::login()
     publishLogin();
 }
 
-void ShellWindow::remote()
+void ShellWindow::startRemoteProcessing()
 {
     if (!(m_rights & Right::V)) {
         showMessage(this, u"Nemáte přístup k této funkci"_s, u"Kontrola přístupu"_s, MessageIcon::Error);
@@ -312,8 +305,8 @@ void ShellWindow::runEntry(QListWidgetItem *item)
     if (target == LauncherTarget::login)
         login();
     else if (target == LauncherTarget::remote)
-        remote();
-    else if (target == LauncherTarget::Close)
+        startRemoteProcessing();
+    else if (target == LauncherTarget::end)
         endShell();
     else if (target == helpFilePath(m_options.installationDirectory))
         openHelp(target);

@@ -10,7 +10,6 @@
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
-class QProgressBar;
 class QSessionManager;
 class QStatusBar;
 class QTextBrowser;
@@ -20,6 +19,7 @@ namespace Talirex {
 
 class ShellLinkService;
 class HelpWindow;
+class StatusProgress;
 
 struct ShellOptions {
     // Where the programs and the help lie (the directory of the shell's executable).
@@ -52,7 +52,7 @@ public:
     // else logs the current user out.
     void login();
     // "Vzdálené zpracování".
-    void remote();
+    void startRemoteProcessing();
     // "Konec": ends the shell whoever is logged in.
     void endShell();
     // Runs the entry: a special command, the help, or a program started
@@ -64,15 +64,6 @@ public:
     bool desktopLocked() const { return m_lockDesktop; }
     bool linkServing() const { return m_linkServing; }
     QByteArray systemItem() const;
-
-    QListWidget *programList() const { return m_programList; }
-    QLabel *loginPanel() const { return m_loginPanel; }
-    QLabel *remotePanel() const { return m_remotePanel; }
-    QLabel *clockPanel() const { return m_clockPanel; }
-    QTextBrowser *informationPanel() const { return m_information; }
-    QStatusBar *statusBar() const { return m_statusBar; }
-    QProgressBar *progressBar() const { return m_progress; }
-    HelpWindow *helpWindow() const;
 
 Q_SIGNALS:
     // The window has closed for good; the program ends.
@@ -96,7 +87,7 @@ private:
 
     SettingsStore &m_store;
     ShellOptions m_options;
-    ShellLinkService *m_ddeFace;
+    ShellLinkService *m_linkService;
     KioskGuard m_kiosk;
     QString m_loginName;
     quint16 m_rights = 0;
@@ -112,7 +103,7 @@ private:
     QTextBrowser *m_information = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QLabel *m_statusText = nullptr;
-    QProgressBar *m_progress = nullptr;
+    StatusProgress *m_progress = nullptr;
     QTimer *m_clock = nullptr;
     QPointer<HelpWindow> m_help;
 };

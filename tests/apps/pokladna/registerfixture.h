@@ -6,7 +6,7 @@
 #include "apps/pokladna/registerwindow.h"
 #include "core/records/menufile.h"
 #include "core/tables/tablerecords.h"
-#include "ui/messagebox.h"
+#include "support/messagerecorder.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "core/link/systemitem.h"
 #include "core/login/builtinuser.h"
 #include "core/settings/settingsstore.h"
-#include "identanswer.h"
-#include "ui/messagebox.h"
+#include "support/identificationanswer.h"
+#include "support/messagerecorder.h"
 #include "ui/shelllinkclient.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "core/settings/shellsettings.h"
 #include "core/settings/workplacesettings.h"
 #include "core/text/datetimeformat.h"
-#include "identanswer.h"
-#include "ui/messagebox.h"
+#include "support/identificationanswer.h"
+#include "support/messagerecorder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +38,21 @@ void writeExecutable(const QString &path, const QByteArray &script)
     QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
 }
 
+// A child widget by its object name; fails the test when it is missing.
+template<typename T>
+T *child(const QWidget &window, const QString &name)
+{
+    T *found = window.findChild<T *>(name);
+    if (!found)
+        qFatal("no %s", qPrintable(name));
+    return found;
+}
+
+QListWidget *programList(const QWidget &window)
+{
+    return child<QListWidget>(window, u"programList"_s);
+}
+
 QStringList captions(const QListWidget *list)
 {
     QStringList result;
@@ -48,7 +63,7 @@ QStringList captions(const QListWidget *list)
 
 } // namespace
 
-class TestTXForm : public QObject
+class TestShellWindow : public QObject
 {
     Q_OBJECT
 
@@ -66,21 +81,21 @@ class TestTXForm : public QObject
         return o;
     }
 
-    void selectEntry(ShellWindow &form, const QString &caption)
+    void selectEntry(ShellWindow &shell, const QString &caption)
     {
-        const QList<QListWidgetItem *> found = form.programList()->findItems(caption, Qt::MatchExactly);
+        const QList<QListWidgetItem *> found = programList(shell)->findItems(caption, Qt::MatchExactly);
         QVERIFY(!found.isEmpty());
-        form.programList()->setCurrentItem(found.first());
-        form.programList()->setFocus();
+        programList(shell)->setCurrentItem(found.first());
+        programList(shell)->setFocus();
     }
 
     // Chooses an entry the way a user does: select it and press Enter.
-    void run(ShellWindow &form, const QString &caption)
+    void run(ShellWindow &shell, const QString &caption)
     {
         // After a dialog the window gets the keyboard back first.
-        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }));
-        selectEntry(form, caption);
-        QTest::keyClick(form.programList(), Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &shell; }));
+        selectEntry(shell, caption);
+        QTest::keyClick(programList(shell), Qt::Key_Return);
     }
 
 private Q_SLOTS:
@@ -114,25 +129,25 @@ private Q_SLOTS:
 
     void programListShowsInstalledPrograms()
     {
-        ShellWindow form(*m_store, options());
-        form.startUp();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QCOMPARE(captions(form.programList()),
+        ShellWindow shell(*m_store, options());
+        shell.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        QCOMPARE(captions(programList(shell)),
                  (QStringList{u"Pokladna"_s, u"Nastavení programu"_s, u"Přihlášení uživatele"_s,
                               u"Vzdálené zpracování"_s, u"Nápověda"_s, u"Konec"_s}));
     }
 
     void publishesTheProgramArea()
     {
-        ShellWindow form(*m_store, options());
-        form.startUp();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QVERIFY(form.linkServing());
-        form.resize(1024, 768);
-        QTRY_COMPARE(itemLines(form.systemItem()), (QStringList{u"0,22,1024,727"_s, QString(), u"0"_s}));
-        form.resize(1025, 768);
-        QTRY_COMPARE(form.informationPanel()->width(), 512);
-        QCOMPARE(itemLines(form.systemItem()).value(0), u"0,22,1025,727"_s);
+        ShellWindow shell(*m_store, options());
+        shell.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        QVERIFY(shell.linkServing());
+        shell.resize(1024, 768);
+        QTRY_COMPARE(itemLines(shell.systemItem()), (QStringList{u"0,22,1024,727"_s, QString(), u"0"_s}));
+        shell.resize(1025, 768);
+        QTRY_COMPARE(child<QTextBrowser>(shell, u"informationPanel"_s)->width(), 512);
+        QCOMPARE(itemLines(shell.systemItem()).value(0), u"0,22,1025,727"_s);
     }
 
     void login_data()
@@ -157,20 +172,20 @@ private Q_SLOTS:
         QFETCH(bool, cancel);
         QFETCH(QString, name);
         QFETCH(QString, rights);
-        ShellWindow form(*m_store, options());
-        form.startUp();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        ShellWindow shell(*m_store, options());
+        shell.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
         MessageRecorder recorder;
         // Somebody is logged in before, so a failure visibly logs out.
         answerIdentification(u"SPRAVA"_s, u"tajne heslo"_s);
-        run(form, u"Přihlášení uživatele"_s);
-        QCOMPARE(form.rights(), quint16(65535));
+        run(shell, u"Přihlášení uživatele"_s);
+        QCOMPARE(shell.rights(), quint16(65535));
 
         answerIdentification(code, password, cancel);
-        run(form, u"Přihlášení uživatele"_s);
-        const QStringList lines = itemLines(form.systemItem());
+        run(shell, u"Přihlášení uživatele"_s);
+        const QStringList lines = itemLines(shell.systemItem());
         QCOMPARE(lines.mid(1), (QStringList{name, rights}));
-        QCOMPARE(form.loginPanel()->text(), name);
+        QCOMPARE(child<QLabel>(shell, u"loginPanel"_s)->text(), name);
         QCOMPARE(recorder.texts(), name.isEmpty() ? QStringList{failedLogin} : QStringList());
         if (name.isEmpty()) {
             QCOMPARE(recorder.messages().at(0).caption, u"Kontrola přístupu"_s);
@@ -190,8 +205,8 @@ private Q_SLOTS:
 
         MessageRecorder recorder;
         {
-            ShellWindow form(store, options());
-            form.startUp();
+            ShellWindow shell(store, options());
+            shell.startUp();
         }
         QCOMPARE(recorder.texts(),
                  QStringList{u"Od posledního spuštění programu se změnily systémové hodiny.\r\n"
@@ -214,30 +229,30 @@ private Q_SLOTS:
 
     void remoteNeedsRightV()
     {
-        ShellWindow form(*m_store, options());
-        form.startUp();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        ShellWindow shell(*m_store, options());
+        shell.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
         MessageRecorder recorder;
-        run(form, u"Vzdálené zpracování"_s);
+        run(shell, u"Vzdálené zpracování"_s);
         QCOMPARE(recorder.texts(), QStringList{u"Nemáte přístup k této funkci"_s});
         QCOMPARE(recorder.messages().at(0).caption, u"Kontrola přístupu"_s);
 
         answerIdentification(u"SPRAVA"_s, u"tajne heslo"_s);
-        run(form, u"Přihlášení uživatele"_s);
+        run(shell, u"Přihlášení uživatele"_s);
         recorder.clear();
-        run(form, u"Vzdálené zpracování"_s);
+        run(shell, u"Vzdálené zpracování"_s);
         QCOMPARE(recorder.texts(), QStringList{u"Nejsou definovány žádné vzdálené počítače"_s});
         QCOMPARE(recorder.messages().at(0).caption, u"Nelze provést"_s);
     }
 
     void startsProgramsAndHelp()
     {
-        ShellWindow form(*m_store, options());
-        form.startUp();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
+        ShellWindow shell(*m_store, options());
+        shell.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
         const QString ran = m_install + u"/pokladna.ran"_s;
         QFile::remove(ran);
-        run(form, u"Pokladna"_s);
+        run(shell, u"Pokladna"_s);
         const auto record = [&ran] {
             QFile file(ran);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -247,43 +262,46 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLocal8Bit(lines.at(0)), QDir(m_install).canonicalPath());
         QCOMPARE(lines.at(1), QByteArray("0")); // no arguments
 
-        run(form, u"Nápověda"_s);
-        QVERIFY(form.helpWindow());
-        QVERIFY(form.helpWindow()->isVisible());
-        QCOMPARE(form.helpWindow()->browser()->documentTitle(), u"Talirex – nápověda"_s);
-        QVERIFY(form.helpWindow()->browser()->toPlainText().contains(u"Zpracování tržeb"_s));
+        run(shell, u"Nápověda"_s);
+        const auto *help = shell.findChild<HelpWindow *>();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        const auto *browser = help->findChild<QTextBrowser *>();
+        QVERIFY(browser);
+        QCOMPARE(browser->documentTitle(), u"Talirex – nápověda"_s);
+        QVERIFY(browser->toPlainText().contains(u"Zpracování tržeb"_s));
     }
 
     void closesOnlyThroughKonec()
     {
-        ShellWindow form(*m_store, options());
-        form.startUp();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QSignalSpy ended(&form, &ShellWindow::ended);
-        QVERIFY(!form.close());
-        QVERIFY(form.isVisible());
+        ShellWindow shell(*m_store, options());
+        shell.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        QSignalSpy ended(&shell, &ShellWindow::ended);
+        QVERIFY(!shell.close());
+        QVERIFY(shell.isVisible());
         QCOMPARE(ended.size(), 0);
 
-        run(form, u"Konec"_s);
+        run(shell, u"Konec"_s);
         QCOMPARE(ended.size(), 1);
-        QVERIFY(!form.isVisible());
+        QVERIFY(!shell.isVisible());
     }
 
     void lockedDesktopStaysFullScreen()
     {
         SettingsStore store(m_dir.filePath(u"kiosk.ini"_s)); // no "AllowSysKey": locked
-        ShellWindow form(store, options());
-        form.startUp();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QVERIFY(form.desktopLocked());
-        QTRY_VERIFY(form.windowState() & Qt::WindowFullScreen);
-        form.showNormal();
-        QTRY_VERIFY(form.windowState() & Qt::WindowFullScreen);
-        form.showMinimized();
-        QTRY_VERIFY(!(form.windowState() & Qt::WindowMinimized)
-                    && (form.windowState() & Qt::WindowFullScreen));
+        ShellWindow shell(store, options());
+        shell.startUp();
+        QVERIFY(QTest::qWaitForWindowActive(&shell));
+        QVERIFY(shell.desktopLocked());
+        QTRY_VERIFY(shell.windowState() & Qt::WindowFullScreen);
+        shell.showNormal();
+        QTRY_VERIFY(shell.windowState() & Qt::WindowFullScreen);
+        shell.showMinimized();
+        QTRY_VERIFY(!(shell.windowState() & Qt::WindowMinimized)
+                    && (shell.windowState() & Qt::WindowFullScreen));
     }
 };
 
-QTEST_MAIN(TestTXForm)
+QTEST_MAIN(TestShellWindow)
 #include "test_shellwindow.moc"

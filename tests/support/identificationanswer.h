@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
-using namespace Talirex;
+namespace Talirex {
 
 // Types into the identification dialog once it is up and has the keyboard:
 // the code, Enter, the password, Enter; or Escape.
@@ -31,3 +31,5 @@ inline void answerIdentification(const QString &code, const QString &password, b
     });
     poll->start();
 }
+
+} // namespace Talirex
