@@ -50,7 +50,7 @@ void OpenTableOf200LinesAndConfirmOne(benchmark::State &state)
         TableSession session(stoly);
         session.loadTableFile(u"12"_s);
         QList<OrderLine> lines;
-        for (const ItemRecord &r : session.readItems().items)
+        for (const ItemRecord &r : session.readItems().records)
             lines.append(orderLineOf(r, menu));
         benchmark::DoNotOptimize(ordersTotal(lines));
         session.appendItem(line(200));

@@ -9,9 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = fuzzInput(data, size);
     FuzzDevice device(input);
-    const AccountRecordsRead read = readAccountRecords(*device);
+    const RecordsRead<AccountRecord> read = readAccountRecords(*device);
     qint64 covered = 0;
-    for (const AccountRecord &account : read.accounts) {
+    for (const AccountRecord &account : read.records) {
         FUZZ_CHECK(account.items.size() == account.header.itemCount());
         covered += AccountHeader::Size + account.items.size() * ItemRecord::Size;
     }

@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const RecordsRead<Employee> reread = readStaffRecords(*again);
         FUZZ_CHECK(reread.isWhole() && reread.records.size() == 1);
         const Employee &back = reread.records.first();
-        FUZZ_CHECK(back.name == person.name && back.rc == person.rc && back.code == person.code
-                   && back.password == person.password && back.rights == person.rights);
+        FUZZ_CHECK(back.name == person.name && back.birthNumber == person.birthNumber
+                   && back.code == person.code && back.password == person.password
+                   && back.rights == person.rights);
         FUZZ_CHECK(rightsText(person.rights).endsWith(u' '));
         list.put(person);
         FUZZ_CHECK(list.find(person.code)->name == person.name);

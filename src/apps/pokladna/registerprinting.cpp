@@ -48,7 +48,7 @@ DocumentContent receiptContent(const RegisterPrintContext &context, const Accoun
         const QString number = QString::number(account.header.receiptNumber);
         list.setValue(u"CISLO"_s, number);
         list.setValue(u"UCET"_s, number);
-        setTableVariables(list, account.header.tableName);
+        setTableVariables(list, account.header.tableName.padded());
         setDateVariables(list, printedAt, workplace);
     };
     content.lineCount = account.items.size();
@@ -75,7 +75,7 @@ DocumentContent receiptContent(const RegisterPrintContext &context, const Accoun
 
 SlotPrintResult printReceipt(const RegisterPrintContext &context, const AccountRecord &account)
 {
-    return printDocumentOnSlot(context.store, 1, u"Účet "_s + account.header.tableName,
+    return printDocumentOnSlot(context.store, 1, u"Účet "_s + account.header.tableName.padded(),
                                receiptContent(context, account, QDateTime::currentDateTime()));
 }
 

@@ -534,7 +534,7 @@ bool RegisterWindow::loadTable(const QString &name)
     m_kitchen.clear();
     const bool held = m_session.loadTableFile(name);
     if (held) {
-        const QList<ItemRecord> items = m_session.readItems().items;
+        const QList<ItemRecord> items = m_session.readItems().records;
         for (qsizetype i = 0; i < items.size(); ++i) {
             const OrderLine line = orderLineOf(items[i], m_menu);
             m_orderGrid->appendLine(line);
@@ -884,7 +884,7 @@ void RegisterWindow::printTickets()
     const KitchenTickets tickets = m_kitchen.takeTickets();
     if (tickets.isEmpty())
         return;
-    const QString table = m_session.tableName();
+    const QString table = m_session.tableName().padded();
     for (bool storno : {false, true}) {
         const QList<KitchenLine> &items = storno ? tickets.stornoItems : tickets.newItems;
         if (items.isEmpty())

@@ -169,7 +169,7 @@ bool SplitTableDialog::expandTable(const QString &path)
         return false;
     }
     const qint64 size = m_source->device().size();
-    m_pieces = Talirex::expandTable(readItemRecords(m_source->device()).items);
+    m_pieces = Talirex::expandTable(readItemRecords(m_source->device()).records);
     QByteArray work;
     for (const ItemRecord &piece : m_pieces)
         work += piece.toBytes();

@@ -37,36 +37,6 @@ DataFileDump dumpOf(const RecordsRead<Record> &read, ToJson toJson)
     return dump;
 }
 
-DataFileDump dumpItems(QIODevice &device)
-{
-    const ItemRecordsRead read = readItemRecords(device);
-    RecordsRead<ItemRecord> records;
-    records.records = read.items;
-    if (read.damagedAt >= 0)
-        records.markDamaged(read.damagedAt, u"incomplete item record"_s);
-    return dumpOf(records, itemJson);
-}
-
-DataFileDump dumpAccounts(QIODevice &device)
-{
-    const AccountRecordsRead read = readAccountRecords(device);
-    RecordsRead<AccountRecord> records;
-    records.records = read.accounts;
-    if (read.damagedAt >= 0)
-        records.markDamaged(read.damagedAt, read.reason);
-    return dumpOf(records, accountJson);
-}
-
-DataFileDump dumpCorrections(QIODevice &device)
-{
-    const CorrectionRecordsRead read = readCorrectionRecords(device);
-    RecordsRead<CorrectionRecord> records;
-    records.records = read.records;
-    if (read.damagedAt >= 0)
-        records.markDamaged(read.damagedAt, u"incomplete correction record"_s);
-    return dumpOf(records, correctionJson);
-}
-
 } // namespace
 
 std::optional<DataFileKind> dataFileKindOfName(const QString &fileName)
@@ -141,11 +111,11 @@ DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind)
     case DataFileKind::Discounts:
         return dumpOf(readDiscountRecords(device), discountJson);
     case DataFileKind::Items:
-        return dumpItems(device);
+        return dumpOf(readItemRecords(device), itemJson);
     case DataFileKind::Accounts:
-        return dumpAccounts(device);
+        return dumpOf(readAccountRecords(device), accountJson);
     case DataFileKind::Corrections:
-        return dumpCorrections(device);
+        return dumpOf(readCorrectionRecords(device), correctionJson);
     }
     return {};
 }

@@ -11,7 +11,7 @@ namespace {
 const QString sectionHeader = u"Header"_s;
 const QString sectionBody = u"Body"_s;
 const QString sectionFooter = u"Footer"_s;
-const QString sectionSleva = u"Sleva"_s;
+const QString sectionDiscount = u"Sleva"_s;
 
 } // namespace
 
@@ -39,7 +39,7 @@ DocumentTemplate loadDocumentTemplate(const SettingsStore &store, int slot)
         return {};
     const NameValueList sections = store.readSettingsSection(subkey);
     return {sections.value(sectionHeader), sections.value(sectionBody), sections.value(sectionFooter),
-            sections.value(sectionSleva)};
+            sections.value(sectionDiscount)};
 }
 
 bool saveDocumentTemplate(SettingsStore &store, int slot, const DocumentTemplate &documentTemplate)
@@ -52,7 +52,7 @@ bool saveDocumentTemplate(SettingsStore &store, int slot, const DocumentTemplate
     sections.append(sectionBody, documentTemplate.body);
     sections.append(sectionFooter, documentTemplate.footer);
     if (slot == 1)
-        sections.append(sectionSleva, documentTemplate.sleva);
+        sections.append(sectionDiscount, documentTemplate.discount);
     return store.writeSettingsSection(subkey, sections);
 }
 

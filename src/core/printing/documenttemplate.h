@@ -14,7 +14,7 @@ struct DocumentTemplate {
     QString header;
     QString body;
     QString footer;
-    QString sleva; // receipts only: edited and previewed, not printed
+    QString discount; // "Sleva", receipts only: edited and previewed, not printed
 
     friend bool operator==(const DocumentTemplate &, const DocumentTemplate &) = default;
 };

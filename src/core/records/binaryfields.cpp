@@ -9,20 +9,33 @@
 namespace Talirex {
 
 FieldReader::FieldReader(QIODevice &device)
-    : m_device(device)
+    : m_device(&device)
+{
+}
+
+FieldReader::FieldReader(QByteArrayView bytes)
+    : m_bytes(bytes)
 {
 }
 
 qint64 FieldReader::bytesLeft() const
 {
-    if (m_device.isSequential())
-        return m_device.bytesAvailable();
-    return qMax<qint64>(0, m_device.size() - m_device.pos());
+    if (!m_device)
+        return m_bytes.size() - m_position;
+    if (m_device->isSequential())
+        return m_device->bytesAvailable();
+    return qMax<qint64>(0, m_device->size() - m_device->pos());
 }
 
 bool FieldReader::take(char *into, qint64 count)
 {
-    if (m_ok && m_device.read(into, count) == count)
+    if (m_ok && !m_device && count <= bytesLeft()) {
+        if (count > 0)
+            std::memcpy(into, m_bytes.data() + m_position, size_t(count));
+        m_position += count;
+        return true;
+    }
+    if (m_ok && m_device && m_device->read(into, count) == count)
         return true;
     m_ok = false;
     std::memset(into, 0, size_t(count));

@@ -49,6 +49,24 @@ RecordsRead<Record> readRecordsToEnd(QIODevice &device, std::optional<Record> (*
     return result;
 }
 
+// Records of one size (Record::Size, Record::fromBytes) back to back until
+// the data ends. A record cut short ends the list; `incomplete` says why.
+template<typename Record>
+RecordsRead<Record> readFixedRecords(QIODevice &device, const QString &incomplete)
+{
+    RecordsRead<Record> result;
+    for (;;) {
+        const qint64 offset = device.pos();
+        const QByteArray bytes = device.read(Record::Size);
+        if (bytes.size() < Record::Size) {
+            if (!bytes.isEmpty())
+                result.markDamaged(offset, incomplete);
+            return result;
+        }
+        result.records.append(Record::fromBytes(bytes));
+    }
+}
+
 template<typename Record>
 QByteArray recordListBytes(const QList<Record> &records, QByteArray (*bytesOf)(const Record &))
 {

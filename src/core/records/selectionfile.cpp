@@ -65,9 +65,9 @@ FileWriteResult saveSelection(const QString &path, const QStringList &codes)
     return rewriteFile(path, selectionBytes(codes));
 }
 
-QString selectionPath(const QString &normyPath, const QString &name)
+QString selectionPath(const QString &normsFolder, const QString &name)
 {
-    return normyPath + name + u".szn";
+    return normsFolder + name + u".szn";
 }
 
 } // namespace Talirex

@@ -22,6 +22,6 @@ RecordsRead<QString> loadSelection(const QString &path);
 FileWriteResult saveSelection(const QString &path, const QStringList &codes);
 
 // "/d/Normy/" + "obedy" -> "/d/Normy/obedy.szn"
-QString selectionPath(const QString &normyPath, const QString &name);
+QString selectionPath(const QString &normsFolder, const QString &name);
 
 } // namespace Talirex

@@ -64,7 +64,7 @@ std::optional<Employee> readStaffRecord(QIODevice &device)
 {
     FieldReader r(device);
     const QByteArray name = r.bytes(r.u8());
-    const QByteArray rc = r.bytes(BirthNumberSize);
+    const QByteArray birthNumber = r.bytes(BirthNumberSize);
     const char code = char(r.u8());
     r.u8(); // spare
     const QByteArray password = r.bytes(r.u8());
@@ -74,7 +74,7 @@ std::optional<Employee> readStaffRecord(QIODevice &device)
         return std::nullopt;
     Employee person;
     person.name = fromCp1250(name);
-    person.rc = fromCp1250(rc);
+    person.birthNumber = fromCp1250(birthNumber);
     person.code = fromCp1250Char(code);
     person.password = fromCp1250(unscramble(name, password));
     person.rights = rights;
@@ -140,7 +140,7 @@ QByteArray staffRecordBytes(const Employee &person)
     FieldWriter w;
     w.u8(quint8(name.size()));
     w.bytes(name);
-    w.bytes(toCp1250(person.rc).leftJustified(BirthNumberSize, '\0', true));
+    w.bytes(toCp1250(person.birthNumber).leftJustified(BirthNumberSize, '\0', true));
     w.u8(quint8(toCp1250Char(person.code)));
     w.u8(0);
     w.u8(quint8(password.size()));
@@ -179,7 +179,7 @@ NameValueList splitStaffEntry(const Employee &person)
 {
     NameValueList fields;
     fields.append(u"Jmeno"_s, person.name);
-    fields.append(u"RC"_s, person.rc);
+    fields.append(u"RC"_s, person.birthNumber);
     fields.append(u"Rights"_s, QString::number(person.rights));
     fields.append(u"Password"_s, person.password);
     return fields;

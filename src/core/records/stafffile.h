@@ -34,7 +34,7 @@ inline constexpr quint16 U = 128; // accountant
 // One employee , password in plain text.
 struct Employee {
     QString name; // "Jmeno"
-    QString rc; // "RC": ten characters, taken as they are
+    QString birthNumber; // "RC": ten characters, taken as they are
     QChar code; // identification code, unique, compared ignoring case
     QString password; // "Password"
     quint16 rights = 0; // "Rights"

@@ -16,14 +16,14 @@ namespace Talirex {
 
 namespace {
 
-QString closedPath(const QString &stolyPath, const QString &tableName)
+QString closedPath(const QString &tablesFolder, const TableName &name)
 {
-    return tableFilePath(stolyPath, tableName, QString::fromUtf16(TableFile::ClosedExt));
+    return tableFilePath(tablesFolder, name, QString::fromUtf16(TableFile::ClosedExt));
 }
 
-QString openPath(const QString &stolyPath, const QString &tableName)
+QString openPath(const QString &tablesFolder, const TableName &name)
 {
-    return tableFilePath(stolyPath, tableName, QString::fromUtf16(TableFile::OpenExt));
+    return tableFilePath(tablesFolder, name, QString::fromUtf16(TableFile::OpenExt));
 }
 
 // Gives the finished file its final name unless that name exists already.
@@ -65,7 +65,7 @@ std::optional<qint32> takeReceiptNumber(SettingsStore &store)
     return read.value_or(1);
 }
 
-ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath, qint32 receiptNumber,
+ClosedAccount closeTableAccount(TableSession &session, const QString &tablesFolder, qint32 receiptNumber,
                                 const QDateTime &closedAt)
 {
     ClosedAccount result;
@@ -73,20 +73,19 @@ ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath,
         session.release();
         return result;
     }
-    const QString tableName = session.tableName();
-    const QString target = closedPath(stolyPath, tableName);
+    const TableName tableName = session.tableName();
+    const QString target = closedPath(tablesFolder, tableName);
     if (QFileInfo::exists(target)) {
         session.release();
         result.outcome = CloseOutcome::AccountExists;
         return result;
     }
 
-    const ItemRecordsRead items = session.readItems();
     AccountRecord account;
     account.header.tableName = tableName;
     account.header.receiptNumber = receiptNumber;
     account.header.closedAt = dateTimeToDouble(closedAt);
-    account.items = items.items;
+    account.items = session.readItems().records;
 
     const QString temp = target + u".new"_s;
     QFile::remove(temp);
@@ -98,23 +97,23 @@ ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath,
         return result;
     }
     // Should the open-table file stay behind, the next opening finds it stale.
-    removeWithRetries(openPath(stolyPath, tableName));
+    removeWithRetries(openPath(tablesFolder, tableName));
     result.outcome = CloseOutcome::Closed;
     result.closedFilePath = target;
     return result;
 }
 
-bool removeStaleOpenTable(const QString &stolyPath, const QString &tableName)
+bool removeStaleOpenTable(const QString &tablesFolder, const TableName &name)
 {
-    const QString open = openPath(stolyPath, tableName);
-    QFile closedFile(closedPath(stolyPath, tableName));
+    const QString open = openPath(tablesFolder, name);
+    QFile closedFile(closedPath(tablesFolder, name));
     QFile openFile(open);
     if (!closedFile.open(QIODevice::ReadOnly) || !openFile.open(QIODevice::ReadOnly))
         return false;
     const std::optional<AccountRecord> account = readAccountRecord(closedFile);
-    const ItemRecordsRead openItems = readItemRecords(openFile);
+    const QList<ItemRecord> openItems = readItemRecords(openFile).records;
     openFile.close();
-    if (!account || openItems.items.isEmpty() || account->items != openItems.items)
+    if (!account || openItems.isEmpty() || account->items != openItems)
         return false;
     // A split may give the table the same lines anew after the closing;
     // only a file last written before the account was closed is left over.

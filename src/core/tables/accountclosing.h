@@ -31,13 +31,13 @@ struct ClosedAccount {
 // The account is written under a temporary name, synced and only then
 // given its name; the open-table file is deleted after that. The session
 // is released in every case.
-ClosedAccount closeTableAccount(TableSession &session, const QString &stolyPath, qint32 receiptNumber,
+ClosedAccount closeTableAccount(TableSession &session, const QString &tablesFolder, qint32 receiptNumber,
                                 const QDateTime &closedAt);
 
 // After a crash between writing the closed account and deleting the open
 // table, both files exist and the open table holds exactly the account's
 // lines and was last written before the closing. Such a stale open-table
 // file is deleted; true when that happened.
-bool removeStaleOpenTable(const QString &stolyPath, const QString &tableName);
+bool removeStaleOpenTable(const QString &tablesFolder, const TableName &name);
 
 } // namespace Talirex

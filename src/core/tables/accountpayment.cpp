@@ -16,15 +16,15 @@ bool sameAccount(const AccountHeader &a, const AccountHeader &b)
     return a.tableName == b.tableName && a.receiptNumber == b.receiptNumber && a.closedAt == b.closedAt;
 }
 
-bool journalHolds(const AccountRecordsRead &journal, const AccountHeader &header)
+bool journalHolds(const RecordsRead<AccountRecord> &journal, const AccountHeader &header)
 {
-    for (const AccountRecord &account : journal.accounts)
+    for (const AccountRecord &account : journal.records)
         if (sameAccount(account.header, header))
             return true;
     return false;
 }
 
-AccountRecordsRead parseJournal(const QByteArray &bytes)
+RecordsRead<AccountRecord> parseJournal(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -47,7 +47,7 @@ PaymentOutcome payClosedAccount(const QString &closedFilePath, const JournalPath
     const QByteArray accountBytes = closed.device().readAll();
     if (accountBytes.size() < AccountHeader::Size)
         return PaymentOutcome::AccountUnreadable;
-    const AccountHeader header = AccountHeader::fromBytes(accountBytes.constData());
+    const AccountHeader header = AccountHeader::fromBytes(accountBytes);
 
     QFile &device = journal.device();
     if (!device.seek(0))
@@ -55,7 +55,7 @@ PaymentOutcome payClosedAccount(const QString &closedFilePath, const JournalPath
     const QByteArray journalBytes = device.readAll();
     writeFileDurably(paths.backup, journalBytes); // a failed backup does not stop the payment
 
-    const AccountRecordsRead existing = parseJournal(journalBytes);
+    const RecordsRead<AccountRecord> existing = parseJournal(journalBytes);
     const bool alreadyThere = journalHolds(existing, header);
     if (!alreadyThere) {
         // An earlier append of this very account that never finished left

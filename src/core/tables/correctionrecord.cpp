@@ -1,40 +1,59 @@
 #include "core/tables/correctionrecord.h"
 
+#include "core/records/binaryfields.h"
 #include "core/text/cp1250.h"
 
-#include <QtEndian>
+#include <utility>
 
-#include <cstring>
+using namespace Qt::StringLiterals;
 
 namespace Talirex {
 
-QByteArray CorrectionRecord::toBytes() const
+namespace {
+
+// The corrector's code: one Windows-1250 character in the low byte.
+void correctorField(FieldReader &r, QChar &corrector)
 {
-    QByteArray bytes(Size, '\0');
-    char *b = bytes.data();
-    std::memcpy(b, toCp1250(paddedTableName(tableName)).constData(), 5);
-    qToLittleEndian<quint16>(quint16(quint8(toCp1250Char(corrector))), b + 10);
-    quint64 bits;
-    std::memcpy(&bits, &correctedAt, 8);
-    qToLittleEndian(bits, b + 16);
-    b[24] = char(kind);
-    std::memcpy(b + 28, before.toBytes().constData(), ItemRecord::Size);
-    if (kind == Changed)
-        std::memcpy(b + 60, after.toBytes().constData(), ItemRecord::Size);
-    return bytes;
+    corrector = fromCp1250Char(char(r.u16() & 0xFF));
 }
 
-CorrectionRecord CorrectionRecord::fromBytes(const char *bytes)
+void correctorField(FieldWriter &w, QChar corrector)
 {
-    CorrectionRecord r;
-    r.tableName = fromCp1250(QByteArrayView(bytes, 5));
-    r.corrector = fromCp1250Char(char(qFromLittleEndian<quint16>(bytes + 10) & 0xFF));
-    const quint64 bits = qFromLittleEndian<quint64>(bytes + 16);
-    std::memcpy(&r.correctedAt, &bits, 8);
-    r.kind = quint8(bytes[24]);
-    r.before = ItemRecord::fromBytes(bytes + 28);
-    r.after = ItemRecord::fromBytes(bytes + 60);
-    return r;
+    w.u16(quint16(quint8(toCp1250Char(corrector))));
+}
+
+template<typename Fields, typename Correction>
+void correctionFields(Fields &f, Correction &correction)
+{
+    tableNameField(f, correction.tableName); //  0
+    f.reserved(5); //  5
+    correctorField(f, correction.corrector); // 10
+    f.reserved(4); // 12
+    f.f64(correction.correctedAt); // 16
+    f.u8(correction.kind); // 24
+    f.reserved(3); // 25
+    itemFields(f, correction.before); // 28
+    itemFields(f, correction.after); // 60
+}
+
+} // namespace
+
+QByteArray CorrectionRecord::toBytes() const
+{
+    CorrectionRecord stored = *this;
+    if (kind != Changed)
+        stored.after = {}; // all zero bytes
+    FieldWriter w;
+    correctionFields(w, std::as_const(stored));
+    return w.result();
+}
+
+CorrectionRecord CorrectionRecord::fromBytes(QByteArrayView bytes)
+{
+    FieldReader r(bytes);
+    CorrectionRecord correction;
+    correctionFields(r, correction);
+    return correction;
 }
 
 double CorrectionRecord::moneyEffect() const
@@ -43,10 +62,9 @@ double CorrectionRecord::moneyEffect() const
     return kind == Changed ? removed + after.lineTotal() : removed;
 }
 
-CorrectionRecordsRead readCorrectionRecords(QIODevice &device)
+RecordsRead<CorrectionRecord> readCorrectionRecords(QIODevice &device)
 {
-    const FixedRecordsRead<CorrectionRecord> read = readFixedRecords<CorrectionRecord>(device);
-    return {read.records, read.damagedAt};
+    return readFixedRecords<CorrectionRecord>(device, u"incomplete correction record"_s);
 }
 
 } // namespace Talirex

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "core/records/recordsread.h"
+#include "core/tables/tablename.h"
 #include "core/tables/tablerecords.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QChar>
 #include <QIODevice>
-#include <QList>
-#include <QString>
-
-#include <optional>
 
 namespace Talirex {
 
@@ -20,7 +20,7 @@ struct CorrectionRecord {
     static constexpr int Size = 92;
     enum Kind : quint8 { Deleted = 0, Changed = 1 };
 
-    QString tableName; // five characters
+    TableName tableName;
     QChar corrector;
     double correctedAt = 0;
     quint8 kind = Changed;
@@ -28,15 +28,13 @@ struct CorrectionRecord {
     ItemRecord after;
 
     QByteArray toBytes() const;
-    static CorrectionRecord fromBytes(const char *bytes); // at least Size bytes
+    // The record at the start of the bytes; missing bytes read as zero.
+    static CorrectionRecord fromBytes(QByteArrayView bytes);
     // What the correction did to the account: -before, +after when changed.
     double moneyEffect() const;
 };
 
-struct CorrectionRecordsRead {
-    QList<CorrectionRecord> records;
-    qint64 damagedAt = -1;
-};
-CorrectionRecordsRead readCorrectionRecords(QIODevice &device);
+// The log's records in file order; reading stops at the first short one.
+RecordsRead<CorrectionRecord> readCorrectionRecords(QIODevice &device);
 
 } // namespace Talirex

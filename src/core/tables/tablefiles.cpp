@@ -13,9 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace Talirex {
 
-QString tableFilePath(const QString &stolyPath, const QString &tableName, const QString &extension)
+QString tableFilePath(const QString &tablesFolder, const TableName &name, const QString &extension)
 {
-    return stolyPath + paddedTableName(tableName) + extension;
+    return tablesFolder + name.padded() + extension;
 }
 
 double accountTotal(const QString &path, bool skipHeader)
@@ -29,11 +29,8 @@ double accountTotal(const QString &path, bool skipHeader)
     // Read in large blocks: the lists total every table at each refresh.
     double sum = 0;
     const QByteArray all = device.readAll();
-    const char *p = all.constData();
-    for (qsizetype left = all.size(); left >= ItemRecord::Size; left -= ItemRecord::Size) {
-        sum += ItemRecord::fromBytes(p).lineTotal();
-        p += ItemRecord::Size;
-    }
+    for (qsizetype at = 0; at + ItemRecord::Size <= all.size(); at += ItemRecord::Size)
+        sum += ItemRecord::fromBytes(QByteArrayView(all).sliced(at, ItemRecord::Size)).lineTotal();
     return sum;
 }
 
@@ -51,11 +48,11 @@ QStringList filesMatching(const QString &pathPrefix, const QString &suffix)
     return paths;
 }
 
-QList<TableListEntry> listTableFiles(const QString &stolyPath, const QString &extension)
+QList<TableListEntry> listTableFiles(const QString &tablesFolder, const QString &extension)
 {
     const bool skipHeader = extension == QStringView(TableFile::ClosedExt);
     QList<TableListEntry> entries;
-    const QStringList paths = filesMatching(stolyPath, extension);
+    const QStringList paths = filesMatching(tablesFolder, extension);
     for (const QString &path : paths) {
         TableListEntry entry;
         const QString name = QFileInfo(path).fileName();
@@ -71,10 +68,10 @@ QList<TableListEntry> listTableFiles(const QString &stolyPath, const QString &ex
     return entries;
 }
 
-TableLists readTableLists(const QString &stolyPath)
+TableLists readTableLists(const QString &tablesFolder)
 {
-    return {listTableFiles(stolyPath, QString::fromUtf16(TableFile::OpenExt)),
-            listTableFiles(stolyPath, QString::fromUtf16(TableFile::ClosedExt))};
+    return {listTableFiles(tablesFolder, QString::fromUtf16(TableFile::OpenExt)),
+            listTableFiles(tablesFolder, QString::fromUtf16(TableFile::ClosedExt))};
 }
 
 } // namespace Talirex

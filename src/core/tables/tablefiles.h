@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/tables/tablename.h"
+
 #include <QList>
 #include <QString>
 
 namespace Talirex {
 
-// Files of the "Stoly" directory, one set per table name (five characters,
-// space padded): path = directory path + name + extension.
+// Files of the "Stoly" directory, one set per table name: path = folder
+// path + padded name + extension ("12   .stl").
 namespace TableFile {
 inline constexpr char16_t OpenExt[] = u".stl"; // open table: item records
 inline constexpr char16_t ClosedExt[] = u".stc"; // closed, unpaid account
@@ -14,7 +16,7 @@ inline constexpr char16_t SplitBackupExt[] = u".stt";
 inline constexpr char16_t SplitWorkExt[] = u".tmp";
 } // namespace TableFile
 
-QString tableFilePath(const QString &stolyPath, const QString &tableName, const QString &extension);
+QString tableFilePath(const QString &tablesFolder, const TableName &name, const QString &extension);
 
 // Sum of count x unit price of every complete item record, optionally after
 // the 36-byte account header. Opened for reading while others may only read;
@@ -28,14 +30,14 @@ struct TableListEntry {
 };
 
 // The entries of one list of the register's selection page: every file
-// matching stolyPath + "*" + extension with its total, sorted by caption.
-QList<TableListEntry> listTableFiles(const QString &stolyPath, const QString &extension);
+// matching tablesFolder + "*" + extension with its total, sorted by caption.
+QList<TableListEntry> listTableFiles(const QString &tablesFolder, const QString &extension);
 
 struct TableLists {
     QList<TableListEntry> openTables; // "*.stl"
     QList<TableListEntry> unpaidAccounts; // "*.stc", totals without the header
 };
-TableLists readTableLists(const QString &stolyPath);
+TableLists readTableLists(const QString &tablesFolder);
 
 // The files matching pathPrefix + "*" + suffix. The prefix is a directory
 // path with its trailing "/" or, when that was stored without it, a

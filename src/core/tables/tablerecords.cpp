@@ -1,10 +1,6 @@
 #include "core/tables/tablerecords.h"
 
-#include "core/text/cp1250.h"
-
-#include <QtEndian>
-
-#include <cstring>
+#include "core/records/binaryfields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,95 +8,67 @@ namespace Talirex {
 
 namespace {
 
-template<typename T>
-void put(char *bytes, int offset, T value)
+template<typename Fields, typename Header>
+void headerFields(Fields &f, Header &header)
 {
-    qToLittleEndian(value, bytes + offset);
+    tableNameField(f, header.tableName); //  0
+    f.reserved(3); //  5
+    f.i32(header.receiptNumber); //  8
+    f.u8(header.kind); // 12
+    f.reserved(3); // 13
+    f.u8(header.numberingMark); // 16
+    f.reserved(7); // 17
+    f.f64(header.closedAt); // 24
+    f.u16(header.lineCount); // 32
+    f.reserved(2); // 34
 }
 
-template<typename T>
-T get(const char *bytes, int offset)
+std::optional<AccountHeader> readHeader(QIODevice &device)
 {
-    return qFromLittleEndian<T>(bytes + offset);
+    const QByteArray bytes = device.read(AccountHeader::Size);
+    if (bytes.size() < AccountHeader::Size)
+        return std::nullopt;
+    return AccountHeader::fromBytes(bytes);
 }
 
-void putFloat(char *bytes, int offset, float value)
+std::optional<ItemRecord> readItem(QIODevice &device)
 {
-    quint32 bits;
-    std::memcpy(&bits, &value, 4);
-    put(bytes, offset, bits);
-}
-
-float getFloat(const char *bytes, int offset)
-{
-    const quint32 bits = get<quint32>(bytes, offset);
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-void putDouble(char *bytes, int offset, double value)
-{
-    quint64 bits;
-    std::memcpy(&bits, &value, 8);
-    put(bytes, offset, bits);
-}
-
-double getDouble(const char *bytes, int offset)
-{
-    const quint64 bits = get<quint64>(bytes, offset);
-    double value;
-    std::memcpy(&value, &bits, 8);
-    return value;
+    const QByteArray bytes = device.read(ItemRecord::Size);
+    if (bytes.size() < ItemRecord::Size)
+        return std::nullopt;
+    return ItemRecord::fromBytes(bytes);
 }
 
 } // namespace
 
 QByteArray ItemRecord::toBytes() const
 {
-    QByteArray bytes(Size, '\0');
-    char *b = bytes.data();
-    put(b, 0, code);
-    putFloat(b, 4, price);
-    put(b, 8, count);
-    putDouble(b, 12, writtenAt);
-    return bytes;
+    FieldWriter w;
+    itemFields(w, *this);
+    return w.result();
 }
 
-ItemRecord ItemRecord::fromBytes(const char *bytes)
+ItemRecord ItemRecord::fromBytes(QByteArrayView bytes)
 {
-    ItemRecord r;
-    r.code = get<quint16>(bytes, 0);
-    r.price = getFloat(bytes, 4);
-    r.count = get<qint32>(bytes, 8);
-    r.writtenAt = getDouble(bytes, 12);
-    return r;
+    FieldReader r(bytes);
+    ItemRecord item;
+    itemFields(r, item);
+    return item;
 }
 
 QByteArray AccountHeader::toBytes() const
 {
-    QByteArray bytes(Size, '\0');
-    char *b = bytes.data();
-    const QByteArray name = toCp1250(paddedTableName(tableName));
-    std::memcpy(b, name.constData(), 5);
-    put(b, 8, receiptNumber);
-    b[12] = char(kind);
-    b[16] = char(numberingMark);
-    putDouble(b, 24, closedAt);
-    put(b, 32, lineCount);
-    return bytes;
+    FieldWriter w;
+    headerFields(w, *this);
+    return w.result();
 }
 
-AccountHeader AccountHeader::fromBytes(const char *bytes)
+AccountHeader AccountHeader::fromBytes(QByteArrayView bytes)
 {
-    AccountHeader h;
-    h.tableName = fromCp1250(QByteArrayView(bytes, 5));
-    h.receiptNumber = get<qint32>(bytes, 8);
-    h.kind = quint8(bytes[12]);
-    h.numberingMark = quint8(bytes[16]);
-    h.closedAt = getDouble(bytes, 24);
-    h.lineCount = get<quint16>(bytes, 32);
-    return h;
+    FieldReader r(bytes);
+    AccountHeader header;
+    headerFields(r, header);
+    return header;
 }
 
 QByteArray AccountRecord::toBytes() const
@@ -121,60 +89,53 @@ double AccountRecord::total() const
     return sum;
 }
 
-ItemRecordsRead readItemRecords(QIODevice &device)
+RecordsRead<ItemRecord> readItemRecords(QIODevice &device)
 {
-    const FixedRecordsRead<ItemRecord> read = readFixedRecords<ItemRecord>(device);
-    return {read.records, read.damagedAt};
+    return readFixedRecords<ItemRecord>(device, u"incomplete item record"_s);
 }
 
-AccountRecordsRead readAccountRecords(QIODevice &device)
+RecordsRead<AccountRecord> readAccountRecords(QIODevice &device)
 {
-    AccountRecordsRead result;
+    RecordsRead<AccountRecord> result;
     for (;;) {
         const qint64 offset = device.pos();
         const QByteArray headerBytes = device.read(AccountHeader::Size);
         if (headerBytes.isEmpty())
             return result;
         if (headerBytes.size() < AccountHeader::Size) {
-            result.damagedAt = offset;
-            result.reason = u"incomplete account header"_s;
+            result.markDamaged(offset, u"incomplete account header"_s);
             return result;
         }
         AccountRecord account;
-        account.header = AccountHeader::fromBytes(headerBytes.constData());
+        account.header = AccountHeader::fromBytes(headerBytes);
         for (int i = 0; i < account.header.itemCount(); ++i) {
-            const QByteArray bytes = device.read(ItemRecord::Size);
-            if (bytes.size() < ItemRecord::Size) {
-                result.damagedAt = offset;
-                result.reason
-                    = u"account announces %1 items, file holds %2"_s.arg(account.header.itemCount()).arg(i);
+            const std::optional<ItemRecord> item = readItem(device);
+            if (!item) {
+                result.markDamaged(
+                    offset,
+                    u"account announces %1 items, file holds %2"_s.arg(account.header.itemCount()).arg(i));
                 return result;
             }
-            account.items.append(ItemRecord::fromBytes(bytes.constData()));
+            account.items.append(*item);
         }
-        result.accounts.append(account);
+        result.records.append(account);
     }
 }
 
 std::optional<AccountRecord> readAccountRecord(QIODevice &device)
 {
-    const QByteArray headerBytes = device.read(AccountHeader::Size);
-    if (headerBytes.size() < AccountHeader::Size)
+    const std::optional<AccountHeader> header = readHeader(device);
+    if (!header)
         return std::nullopt;
     AccountRecord account;
-    account.header = AccountHeader::fromBytes(headerBytes.constData());
+    account.header = *header;
     for (int i = 0; i < account.header.itemCount(); ++i) {
-        const QByteArray bytes = device.read(ItemRecord::Size);
-        if (bytes.size() < ItemRecord::Size)
+        const std::optional<ItemRecord> item = readItem(device);
+        if (!item)
             break;
-        account.items.append(ItemRecord::fromBytes(bytes.constData()));
+        account.items.append(*item);
     }
     return account;
-}
-
-QString paddedTableName(const QString &name)
-{
-    return name.left(5).leftJustified(5, u' ');
 }
 
 } // namespace Talirex

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/records/recordsread.h"
+#include "core/tables/tablename.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QList>
-#include <QString>
 
 #include <optional>
 
@@ -24,10 +27,24 @@ struct ItemRecord {
     double writtenAt = 0;
 
     QByteArray toBytes() const;
-    static ItemRecord fromBytes(const char *bytes); // at least Size bytes
+    // The record at the start of the bytes; missing bytes read as zero.
+    static ItemRecord fromBytes(QByteArrayView bytes);
     double lineTotal() const { return double(count) * double(price); }
     bool operator==(const ItemRecord &) const = default;
 };
+
+// The item record's layout for FieldReader and FieldWriter alike (see
+// binaryfields.h); records that hold items store them through it.
+template<typename Fields, typename Item>
+void itemFields(Fields &f, Item &item)
+{
+    f.u16(item.code); //  0
+    f.reserved(2); //  2
+    f.f32(item.price); //  4
+    f.i32(item.count); //  8
+    f.f64(item.writtenAt); // 12
+    f.reserved(12); // 20
+}
 
 // The account header that starts every closed account, 36 bytes.
 //   0  5 bytes  table name, space padded    8  i32  receipt number
@@ -38,7 +55,7 @@ struct AccountHeader {
     static constexpr int Size = 36;
     static constexpr quint8 NumberedMark = 17;
 
-    QString tableName; // exactly five characters
+    TableName tableName;
     qint32 receiptNumber = 0;
     quint8 kind = 0;
     quint8 numberingMark = NumberedMark;
@@ -48,7 +65,8 @@ struct AccountHeader {
     bool isNumbered() const { return numberingMark == NumberedMark; }
     int itemCount() const { return lineCount > 0 ? lineCount - 1 : 0; }
     QByteArray toBytes() const;
-    static AccountHeader fromBytes(const char *bytes); // at least Size bytes
+    // The header at the start of the bytes; missing bytes read as zero.
+    static AccountHeader fromBytes(QByteArrayView bytes);
 };
 
 struct AccountRecord {
@@ -59,51 +77,15 @@ struct AccountRecord {
     double total() const;
 };
 
-// Records of one fixed size (Record::Size, Record::fromBytes) back to back.
-// Reading stops at the first record that is not complete; `damagedAt` is
-// then the offset where it starts (-1 when the data ended cleanly).
-template<typename Record>
-struct FixedRecordsRead {
-    QList<Record> records;
-    qint64 damagedAt = -1;
-};
-template<typename Record>
-FixedRecordsRead<Record> readFixedRecords(QIODevice &device)
-{
-    FixedRecordsRead<Record> result;
-    for (;;) {
-        const qint64 offset = device.pos();
-        const QByteArray bytes = device.read(Record::Size);
-        if (bytes.size() < Record::Size) {
-            if (!bytes.isEmpty())
-                result.damagedAt = offset;
-            return result;
-        }
-        result.records.append(Record::fromBytes(bytes.constData()));
-    }
-}
+// An open table's file: item records back to back. Reading stops at the
+// first record that is not complete.
+RecordsRead<ItemRecord> readItemRecords(QIODevice &device);
 
-// Reading stops at the first record that is not complete; `damagedAt` is
-// then the offset where that record starts (-1 when the data ended cleanly).
-struct ItemRecordsRead {
-    QList<ItemRecord> items;
-    qint64 damagedAt = -1;
-};
-ItemRecordsRead readItemRecords(QIODevice &device);
-
-struct AccountRecordsRead {
-    QList<AccountRecord> accounts;
-    qint64 damagedAt = -1;
-    QString reason;
-};
 // A journal: account records back to back.
-AccountRecordsRead readAccountRecords(QIODevice &device);
+RecordsRead<AccountRecord> readAccountRecords(QIODevice &device);
 
 // One closed account as the cash register reads it: the header, then the
 // items it announces until a short read ends them. Empty without a header.
 std::optional<AccountRecord> readAccountRecord(QIODevice &device);
-
-// Pads or cuts a table name to the five characters used everywhere.
-QString paddedTableName(const QString &name);
 
 } // namespace Talirex

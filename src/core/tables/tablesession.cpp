@@ -1,21 +1,20 @@
 #include "core/tables/tablesession.h"
 
 #include "core/tables/tablefiles.h"
-#include "core/text/textroutines.h"
 
 #include <QFileInfo>
 
 namespace Talirex {
 
-TableSession::TableSession(QString stolyPath)
-    : m_stolyPath(std::move(stolyPath))
+TableSession::TableSession(QString tablesFolder)
+    : m_tablesFolder(std::move(tablesFolder))
 {
 }
 
 bool TableSession::isUsableTableName(const QString &name)
 {
     // Letters, digits and the padding; anything else could leave the folder.
-    if (trimTrailingSpaces(name).isEmpty() || name.size() > 5)
+    if (name.size() > TableName::Size || TableName(name).isBlank())
         return false;
     for (QChar c : name)
         if (!c.isLetterOrNumber() && c != u' ')
@@ -23,9 +22,9 @@ bool TableSession::isUsableTableName(const QString &name)
     return true;
 }
 
-QString TableSession::pathFor(const QString &tableName, const char16_t *extension) const
+QString TableSession::pathFor(const TableName &name, const char16_t *extension) const
 {
-    return tableFilePath(m_stolyPath, tableName, QString::fromUtf16(extension));
+    return tableFilePath(m_tablesFolder, name, QString::fromUtf16(extension));
 }
 
 QString TableSession::filePath() const
@@ -33,12 +32,12 @@ QString TableSession::filePath() const
     return pathFor(m_tableName, TableFile::OpenExt);
 }
 
-bool TableSession::loadTableFile(const QString &tableName)
+bool TableSession::loadTableFile(const QString &name)
 {
     release();
-    if (!isUsableTableName(tableName))
+    if (!isUsableTableName(name))
         return false;
-    m_tableName = paddedTableName(tableName);
+    m_tableName = TableName(name);
     auto file = std::make_unique<SharedFile>(filePath());
     if (file->open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead, FileCreation::OpenOrCreate)
         != OpenOutcome::Opened)
@@ -47,7 +46,7 @@ bool TableSession::loadTableFile(const QString &tableName)
     return true;
 }
 
-ItemRecordsRead TableSession::readItems()
+RecordsRead<ItemRecord> TableSession::readItems()
 {
     if (!isHeld() || !m_file->device().seek(0))
         return {};
@@ -69,7 +68,7 @@ std::optional<ItemRecord> TableSession::readItemAt(int line)
     const QByteArray bytes = device.read(ItemRecord::Size);
     if (bytes.size() < ItemRecord::Size)
         return std::nullopt;
-    return ItemRecord::fromBytes(bytes.constData());
+    return ItemRecord::fromBytes(bytes);
 }
 
 bool TableSession::writeItemAt(int line, const ItemRecord &record)
@@ -120,9 +119,9 @@ void TableSession::leave()
 TableSession::RenameOutcome TableSession::renameTo(const QString &newName)
 {
     release();
-    if (trimTrailingSpaces(newName).trimmed().isEmpty() || !isUsableTableName(newName))
+    if (!isUsableTableName(newName))
         return RenameOutcome::Unchanged;
-    const QString target = paddedTableName(newName);
+    const TableName target(newName);
     if (target == m_tableName)
         return RenameOutcome::Unchanged;
     if (QFileInfo::exists(pathFor(target, TableFile::OpenExt))

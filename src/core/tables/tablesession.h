@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/sharedfile.h"
+#include "core/tables/tablename.h"
 #include "core/tables/tablerecords.h"
 
 #include <QString>
@@ -17,15 +18,15 @@ namespace Talirex {
 class TableSession
 {
 public:
-    explicit TableSession(QString stolyPath);
+    explicit TableSession(QString tablesFolder);
 
     // Creates the table's file when missing and holds it. False when another
     // register holds it or the name cannot be a file name; nothing is held then.
-    bool loadTableFile(const QString &tableName);
+    bool loadTableFile(const QString &name);
     // The complete item records of the held file, in order.
-    ItemRecordsRead readItems();
+    RecordsRead<ItemRecord> readItems();
     bool isHeld() const { return m_file && m_file->isOpen(); }
-    QString tableName() const { return m_tableName; } // five characters
+    TableName tableName() const { return m_tableName; }
     QString filePath() const;
 
     // Appends the record at the end of the file and syncs it. On failure
@@ -56,10 +57,10 @@ public:
     static bool isUsableTableName(const QString &name);
 
 private:
-    QString pathFor(const QString &tableName, const char16_t *extension) const;
+    QString pathFor(const TableName &name, const char16_t *extension) const;
 
-    QString m_stolyPath;
-    QString m_tableName;
+    QString m_tablesFolder;
+    TableName m_tableName;
     std::unique_ptr<SharedFile> m_file;
 };
 

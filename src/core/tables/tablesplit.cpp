@@ -43,13 +43,13 @@ struct SplitFiles {
     QString source, backup, note, sourceNew, target, targetNew;
 };
 
-SplitFiles splitFiles(const QString &stolyPath, const QString &sourceName, const QString &targetName)
+SplitFiles splitFiles(const QString &tablesFolder, const TableName &sourceName, const TableName &targetName)
 {
-    const QString source = tableFilePath(stolyPath, sourceName, openExt);
-    const QString target = tableFilePath(stolyPath, targetName, openExt);
+    const QString source = tableFilePath(tablesFolder, sourceName, openExt);
+    const QString target = tableFilePath(tablesFolder, targetName, openExt);
     return {source,
-            tableFilePath(stolyPath, sourceName, backupExt),
-            tableFilePath(stolyPath, sourceName, targetNoteExt),
+            tableFilePath(tablesFolder, sourceName, backupExt),
+            tableFilePath(tablesFolder, sourceName, targetNoteExt),
             source + newSuffix,
             target,
             target + newSuffix};
@@ -103,17 +103,17 @@ SplitOutputs mergeSplitPieces(const QList<ItemRecord> &pieces, const QSet<int> &
 
 QString proposedSplitTarget(const QString &sourceName, int splitNumber)
 {
-    const QString proposal = removeSpaces(sourceName) + QString::number(splitNumber);
-    return proposal.left(5);
+    return TableName(removeSpaces(sourceName) + QString::number(splitNumber)).trimmed();
 }
 
-TransferOutcome transferSplitPieces(const QString &stolyPath, const QString &sourceName,
+TransferOutcome transferSplitPieces(const QString &tablesFolder, const TableName &sourceName,
                                     const QString &targetName, const QList<ItemRecord> &pieces,
                                     const QSet<int> &marked)
 {
     if (!TableSession::isUsableTableName(targetName))
         return TransferOutcome::InvalidTarget;
-    const SplitFiles f = splitFiles(stolyPath, sourceName, targetName);
+    const TableName target(targetName);
+    const SplitFiles f = splitFiles(tablesFolder, sourceName, target);
     if (QFileInfo::exists(f.target))
         return TransferOutcome::TargetTaken;
 
@@ -121,7 +121,7 @@ TransferOutcome transferSplitPieces(const QString &stolyPath, const QString &sou
     // The note names the target for a recovery after a crash.
     // Held while the transfer runs, so that no recovery touches it.
     SharedFile noteHeld(f.note);
-    if (!writeFileDurably(f.note, toCp1250(paddedTableName(targetName)))
+    if (!writeFileDurably(f.note, toCp1250(target.padded()))
         || noteHeld.open(FileAccess::Read, FileSharing::Exclusive) != OpenOutcome::Opened)
         return TransferOutcome::Failed;
     if (renameSharedFile(f.source, f.backup) != OpenOutcome::Opened) {
@@ -151,23 +151,28 @@ TransferOutcome transferSplitPieces(const QString &stolyPath, const QString &sou
     return TransferOutcome::Transferred;
 }
 
-QStringList recoverInterruptedSplits(const QString &stolyPath)
+QStringList recoverInterruptedSplits(const QString &tablesFolder)
 {
     QStringList restored;
-    const QStringList backups = filesMatching(stolyPath, backupExt);
+    const QStringList backups = filesMatching(tablesFolder, backupExt);
     for (const QString &backup : backups) {
-        const QString name = QFileInfo(backup).fileName().chopped(backupExt.size());
-        SharedFile note(tableFilePath(stolyPath, name, targetNoteExt));
+        // The file's own name: longer than a table name when the folder
+        // path was stored without its separator.
+        const QString stem = QFileInfo(backup).fileName().chopped(backupExt.size());
+        const TableName name(stem);
+        SharedFile note(tableFilePath(tablesFolder, name, targetNoteExt));
         const OpenOutcome noted = note.open(FileAccess::Read, FileSharing::Exclusive);
         if (noted == OpenOutcome::SharingViolation)
             continue; // a register is transferring right now
-        const QString target = noted == OpenOutcome::Opened ? fromCp1250(note.device().readAll()) : QString();
+        const QString noteText
+            = noted == OpenOutcome::Opened ? fromCp1250(note.device().readAll()) : QString();
         note.close();
-        const SplitFiles f = splitFiles(stolyPath, name, target);
-        if (!trimTrailingSpaces(target).isEmpty())
+        const TableName target(noteText);
+        const SplitFiles f = splitFiles(tablesFolder, name, target);
+        if (!target.isBlank())
             QFile::remove(f.target);
         restoreSource(f);
-        restored.append(trimTrailingSpaces(name));
+        restored.append(trimTrailingSpaces(stem));
     }
     return restored;
 }

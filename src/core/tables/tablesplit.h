@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tables/tablename.h"
 #include "core/tables/tablerecords.h"
 
 #include <QList>
@@ -35,13 +36,13 @@ enum class TransferOutcome { Transferred, TargetTaken, InvalidTarget, Failed };
 // target's name is noted beside it (".sts"), both new files are written and
 // synced, and only then the backup is removed. A failure restores the source.
 // A source left without pieces loses its file.
-TransferOutcome transferSplitPieces(const QString &stolyPath, const QString &sourceName,
+TransferOutcome transferSplitPieces(const QString &tablesFolder, const TableName &sourceName,
                                     const QString &targetName, const QList<ItemRecord> &pieces,
                                     const QSet<int> &marked);
 
 // A transfer interrupted by a crash leaves the split backup behind: the
 // source table is restored from it and the partial target removed. Returns
 // the names of the restored tables (trailing spaces removed).
-QStringList recoverInterruptedSplits(const QString &stolyPath);
+QStringList recoverInterruptedSplits(const QString &tablesFolder);
 
 } // namespace Talirex

@@ -47,7 +47,7 @@ public:
     }
 
     // Writes a data file of the "Normy" folder unless it is there already.
-    void normyFile(const QString &name, const std::function<bool(const QString &path)> &write)
+    void normsFile(const QString &name, const std::function<bool(const QString &path)> &write)
     {
         const QString path = m_startup.filePath(DirectoryRole::Normy, name);
         if (QFileInfo::exists(path))
@@ -124,19 +124,19 @@ void makeSettings(Maker &maker, SettingsStore &store)
 
 void makeMenu(Maker &maker)
 {
-    maker.normyFile(u"jidla.nrm"_s, [](const QString &path) { return saveDishes(path, demoDishes()).ok(); });
-    maker.normyFile(u"suroviny.nrm"_s,
+    maker.normsFile(u"jidla.nrm"_s, [](const QString &path) { return saveDishes(path, demoDishes()).ok(); });
+    maker.normsFile(u"suroviny.nrm"_s,
                     [](const QString &path) { return saveMaterials(path, demoMaterials()).ok(); });
-    maker.normyFile(u"njidla.nrm"_s, [](const QString &path) {
+    maker.normsFile(u"njidla.nrm"_s, [](const QString &path) {
         return writeFileDurably(path, normFileBytes(demoDishNorms()));
     });
-    maker.normyFile(u"nsurov.nrm"_s, [](const QString &path) {
+    maker.normsFile(u"nsurov.nrm"_s, [](const QString &path) {
         return writeFileDurably(path, normFileBytes(demoMaterialNorms()));
     });
     for (const DemoSelection &selection : demoSelections())
-        maker.normyFile(selection.name + u".szn",
+        maker.normsFile(selection.name + u".szn",
                         [&](const QString &path) { return saveSelection(path, selection.codes).ok(); });
-    maker.normyFile(u"personal.nrm"_s, [](const QString &path) {
+    maker.normsFile(u"personal.nrm"_s, [](const QString &path) {
         StaffList staff;
         for (const DemoEmployee &e : demoStaff())
             staff.put({e.name, u"0000000000"_s, e.code, e.password, e.rights});

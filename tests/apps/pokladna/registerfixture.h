@@ -103,7 +103,7 @@ public:
         QFile f(stoly() + fileName);
         if (!f.open(QIODevice::ReadOnly))
             return {};
-        return readItemRecords(f).items;
+        return readItemRecords(f).records;
     }
 
     QTemporaryDir dir;

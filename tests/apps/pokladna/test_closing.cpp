@@ -60,9 +60,9 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(r.stoly() + u"12   .stc"));
         QFile journal(r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_s));
         QVERIFY(journal.open(QIODevice::ReadOnly));
-        const AccountRecordsRead paid = readAccountRecords(journal);
-        QCOMPARE(paid.accounts.size(), 1);
-        QCOMPARE(paid.accounts[0].header.receiptNumber, 41);
+        const RecordsRead<AccountRecord> paid = readAccountRecords(journal);
+        QCOMPARE(paid.records.size(), 1);
+        QCOMPARE(paid.records[0].header.receiptNumber, 41);
         QVERIFY(QFile::exists(r.startup.filePath(DirectoryRole::Output, u"zavreno.bkp"_s)));
     }
 

@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(r.window->totalLabel()->text(), u"1370,50"_s);
         const QList<CorrectionRecord> log = logOf(r);
         QCOMPARE(log.size(), 1);
-        QCOMPARE(log[0].tableName, u"12   "_s);
+        QCOMPARE(log[0].tableName.padded(), u"12   "_s);
         QCOMPARE(log[0].corrector, QChar(u'A'));
         QCOMPARE(log[0].before.count, 2);
         QCOMPARE(log[0].after.count, 5);

@@ -71,10 +71,10 @@ private Q_SLOTS:
         QVERIFY(r.window->tableShown());
         QFile journal(r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_s));
         QVERIFY(journal.open(QIODevice::ReadOnly));
-        const AccountRecordsRead paid = readAccountRecords(journal);
-        QCOMPARE(paid.accounts.size(), 1);
-        QCOMPARE(paid.accounts[0].header.receiptNumber, 1);
-        QCOMPARE(paid.accounts[0].total(), 343.0);
+        const RecordsRead<AccountRecord> paid = readAccountRecords(journal);
+        QCOMPARE(paid.records.size(), 1);
+        QCOMPARE(paid.records[0].header.receiptNumber, 1);
+        QCOMPARE(paid.records[0].total(), 343.0);
         QCOMPARE(readReceiptCounter(demoSettings), 2);
     }
 };

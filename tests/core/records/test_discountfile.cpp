@@ -1,6 +1,6 @@
 #include "core/records/discountfile.h"
 #include "core/text/datetimeformat.h"
-#include "recordfiletest.h"
+#include "support/recordfiletest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

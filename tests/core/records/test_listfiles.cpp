@@ -4,7 +4,7 @@
 #include "core/records/menufile.h"
 #include "core/records/vatrenumbering.h"
 #include "core/text/cp1250.h"
-#include "recordfiletest.h"
+#include "support/recordfiletest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

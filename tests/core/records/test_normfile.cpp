@@ -1,6 +1,6 @@
 #include "core/files/sharedfile.h"
 #include "core/records/normfile.h"
-#include "recordfiletest.h"
+#include "support/recordfiletest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "core/records/selectionfile.h"
-#include "recordfiletest.h"
+#include "support/recordfiletest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

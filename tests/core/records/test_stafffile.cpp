@@ -1,6 +1,6 @@
 #include "core/records/stafffile.h"
 #include "core/text/cp1250.h"
-#include "recordfiletest.h"
+#include "support/recordfiletest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,7 +19,7 @@ Employee person(QChar code, const QString &name, const QString &password, quint1
     p.name = name;
     p.password = password;
     p.rights = rights;
-    p.rc = rc;
+    p.birthNumber = rc;
     return p;
 }
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
         const Employee &back = read.records[0];
         QCOMPARE(back.name, storedName);
         QCOMPARE(back.password, p.password);
-        QCOMPARE(back.rc, p.rc);
+        QCOMPARE(back.birthNumber, p.birthNumber);
         QCOMPARE(back.code, QChar(u'7'));
         QCOMPARE(back.rights, quint16(0x1234));
         QCOMPARE(staffRecordBytes(back), bytes);
@@ -145,7 +145,7 @@ private Q_SLOTS:
     {
         const Employee p = person(u'B', u"Bob"_s, {}, 0, u"12"_s + QChar(0) + u"4"_s);
         const RecordsRead<Employee> read = readBytes(staffRecordBytes(p), readStaffRecords);
-        QCOMPARE(read.records.value(0).rc, u"12"_s + QChar(0) + u"4"_s + QString(6, QChar(0)));
+        QCOMPARE(read.records.value(0).birthNumber, u"12"_s + QChar(0) + u"4"_s + QString(6, QChar(0)));
         QCOMPARE(staffRecordBytes(read.records.value(0)), staffRecordBytes(p));
     }
 

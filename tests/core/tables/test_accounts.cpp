@@ -1,4 +1,3 @@
-#include "../testitems.h"
 #include "core/files/fileroutines.h"
 #include "core/files/sharedfile.h"
 #include "core/settings/workplacesettings.h"
@@ -6,6 +5,7 @@
 #include "core/tables/accountpayment.h"
 #include "core/tables/tablefiles.h"
 #include "core/text/datetimeformat.h"
+#include "support/testitems.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -27,7 +27,7 @@ QByteArray fileBytes(const QString &path)
     return f.readAll();
 }
 
-AccountRecordsRead journalOf(const QString &path)
+RecordsRead<AccountRecord> journalOf(const QString &path)
 {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -78,8 +78,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(stoly() + u"12   .stl"));
         const QByteArray bytes = fileBytes(stc);
         QCOMPARE(bytes.size(), 36 + 2 * 32);
-        const AccountHeader header = AccountHeader::fromBytes(bytes.constData());
-        QCOMPARE(header.tableName, u"12   "_s);
+        const AccountHeader header = AccountHeader::fromBytes(bytes);
+        QCOMPARE(header.tableName.padded(), u"12   "_s);
         QCOMPARE(header.receiptNumber, 41);
         QCOMPARE(header.lineCount, quint16(3));
         QVERIFY(header.isNumbered());
@@ -91,7 +91,7 @@ private Q_SLOTS:
     {
         const QString stc = closeTable(u"E"_s, {}, 1);
         QCOMPARE(fileBytes(stc).size(), 36);
-        QCOMPARE(AccountHeader::fromBytes(fileBytes(stc).constData()).lineCount, quint16(1));
+        QCOMPARE(AccountHeader::fromBytes(fileBytes(stc)).lineCount, quint16(1));
     }
 
     void closingNeverOverwritesAnUnpaidAccount()
@@ -102,7 +102,7 @@ private Q_SLOTS:
         session.appendItem(item(7, 52, 3));
         const ClosedAccount second = closeTableAccount(session, stoly(), 6, QDateTime::currentDateTime());
         QCOMPARE(second.outcome, CloseOutcome::AccountExists);
-        QCOMPARE(AccountHeader::fromBytes(fileBytes(stoly() + u"U    .stc").constData()).receiptNumber, 5);
+        QCOMPARE(AccountHeader::fromBytes(fileBytes(stoly() + u"U    .stc")).receiptNumber, 5);
         QCOMPARE(fileBytes(stoly() + u"U    .stl").size(), 32);
     }
 
@@ -111,8 +111,7 @@ private Q_SLOTS:
         // The crash struck after the account got its name, before the open
         // table was deleted.
         const QString stc = closeTable(u"S"_s, {item(7, 52, 2)}, 9);
-        const QDateTime closedAt
-            = dateTimeFromDouble(AccountHeader::fromBytes(fileBytes(stc).constData()).closedAt);
+        const QDateTime closedAt = dateTimeFromDouble(AccountHeader::fromBytes(fileBytes(stc)).closedAt);
         const auto writeOpenTable = [&](const ItemRecord &line, const QDateTime &lastWritten) {
             QFile open(stoly() + u"S    .stl");
             QVERIFY(open.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -153,7 +152,7 @@ private Q_SLOTS:
         again.close();
         QCOMPARE(payClosedAccount(second, journal(), giveUp), PaymentOutcome::AlreadyInJournal);
         QVERIFY(!QFile::exists(second));
-        QCOMPARE(journalOf(journal().journal).accounts.size(), 2);
+        QCOMPARE(journalOf(journal().journal).records.size(), 2);
     }
 
     void tornAppendIsReplaced()
@@ -171,10 +170,10 @@ private Q_SLOTS:
         j.close();
 
         QCOMPARE(payClosedAccount(stc, paths, giveUp), PaymentOutcome::Paid);
-        const AccountRecordsRead read = journalOf(paths.journal);
+        const RecordsRead<AccountRecord> read = journalOf(paths.journal);
         QCOMPARE(read.damagedAt, -1);
-        QCOMPARE(read.accounts.size(), 2);
-        QCOMPARE(read.accounts[1].header.receiptNumber, 7);
+        QCOMPARE(read.records.size(), 2);
+        QCOMPARE(read.records[1].header.receiptNumber, 7);
     }
 
     void paymentWaitsForTheJournal()

@@ -1,6 +1,6 @@
-#include "../testitems.h"
 #include "core/tables/correctionlog.h"
 #include "core/tables/tablesession.h"
+#include "support/testitems.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -15,7 +15,7 @@ namespace {
 QList<quint16> codesOf(TableSession &session)
 {
     QList<quint16> codes;
-    for (const ItemRecord &r : session.readItems().items)
+    for (const ItemRecord &r : session.readItems().records)
         codes << r.code;
     return codes;
 }
@@ -55,10 +55,10 @@ private Q_SLOTS:
         QBuffer log;
         log.setData(bytes + deleted.toBytes() + QByteArray(91, '\1'));
         log.open(QIODevice::ReadOnly);
-        const CorrectionRecordsRead read = readCorrectionRecords(log);
+        const RecordsRead<CorrectionRecord> read = readCorrectionRecords(log);
         QCOMPARE(read.records.size(), 2);
         QCOMPARE(read.damagedAt, 184);
-        QCOMPARE(read.records[0].tableName, u"12   "_s);
+        QCOMPARE(read.records[0].tableName.padded(), u"12   "_s);
         QCOMPARE(read.records[0].corrector, QChar(u'A'));
         QCOMPARE(read.records[0].after.count, 1);
         QCOMPARE(read.records[1].kind, quint8(CorrectionRecord::Deleted));

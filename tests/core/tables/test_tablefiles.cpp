@@ -1,7 +1,8 @@
-#include "../testitems.h"
 #include "core/files/sharedfile.h"
+#include "core/tables/correctionrecord.h"
 #include "core/tables/tablefiles.h"
 #include "core/tables/tablerecords.h"
+#include "support/testitems.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -20,6 +21,19 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+using Rewrite = QByteArray (*)(const QByteArray &);
+
+template<typename Record>
+QByteArray readAndWritten(const QByteArray &stored)
+{
+    return Record::fromBytes(stored).toBytes();
+}
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
 QByteArray itemsBytes(const QList<ItemRecord> &items)
 {
     QByteArray bytes;
@@ -29,6 +43,8 @@ QByteArray itemsBytes(const QList<ItemRecord> &items)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Rewrite)
 
 class TestTableFiles : public QObject
 {
@@ -48,7 +64,7 @@ private Q_SLOTS:
         QByteArray dirty = bytes;
         dirty[2] = '\x55'; // reserved bytes of older versions hold anything
         dirty[25] = '\x77';
-        const ItemRecord read = ItemRecord::fromBytes(dirty.constData());
+        const ItemRecord read = ItemRecord::fromBytes(dirty);
         QCOMPARE(read.code, quint16(7));
         QCOMPARE(read.price, 45.5f);
         QCOMPARE(read.count, 2);
@@ -74,11 +90,56 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadOnly);
         const std::optional<AccountRecord> read = readAccountRecord(buffer);
         QVERIFY(read);
-        QCOMPARE(read->header.tableName, u"12   "_s);
+        QCOMPARE(read->header.tableName.padded(), u"12   "_s);
         QVERIFY(read->header.isNumbered());
         QCOMPARE(read->header.lineCount, quint16(3));
         QCOMPARE(read->items.size(), 2);
         QCOMPARE(read->total(), 2 * 45.5 + 89);
+    }
+
+    // Every field read from its place and written back to it; reserved
+    // bytes are ignored on reading and written as zero.
+    void fixedRecordsReadAndWritten_data()
+    {
+        QTest::addColumn<Rewrite>("rewrite");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray item = hex("0701 0000 00003642 02000000 0000000000000240 000000000000000000000000");
+        const QByteArray dirtyItem
+            = hex("0701 5555 00003642 02000000 0000000000000240 777777777777777777777777");
+        QTest::newRow("item") << &readAndWritten<ItemRecord> << item << item;
+        QTest::newRow("item, reserved bytes") << &readAndWritten<ItemRecord> << dirtyItem << item;
+
+        const QByteArray header = hex("418A202020 000000 05000000 01 000000 11 00000000000000"
+                                      "0000000000000240 0300 0000");
+        QTest::newRow("account header") << &readAndWritten<AccountHeader> << header << header;
+        QTest::newRow("account header, reserved bytes") << &readAndWritten<
+            AccountHeader> << hex("418A202020 AABBCC 05000000 01 DDEEFF 11 99999999999999 0000000000000240 0300 EEEE")
+                                                        << header;
+        const QByteArray zeroPadded = hex("3132000000 000000 FFFFFFFF 00 000000 00 00000000000000"
+                                          "0000000000000000 0000 0000");
+        QTest::newRow("account header, name with zero bytes")
+            << &readAndWritten<AccountHeader> << zeroPadded << zeroPadded;
+
+        const QByteArray correctionStart
+            = hex("3132202020 0000000000 4100 00000000 0000000000000240 01 000000");
+        const QByteArray after = hex("0700 0000 00005042 01000000 0000000000000840 000000000000000000000000");
+        const QByteArray changed = correctionStart + item + after;
+        QTest::newRow("correction") << &readAndWritten<CorrectionRecord> << changed << changed;
+        QTest::newRow("correction, reserved bytes") << &readAndWritten<
+            CorrectionRecord> << hex("3132202020 1111111111 41FF 22222222 0000000000000240 01 333333") + dirtyItem + after
+                                                    << changed;
+        QByteArray deleted = changed;
+        deleted[24] = 0;
+        QTest::newRow("deletion: no record after it")
+            << &readAndWritten<CorrectionRecord> << deleted << deleted.left(60) + QByteArray(32, '\0');
+    }
+    void fixedRecordsReadAndWritten()
+    {
+        QFETCH(Rewrite, rewrite);
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, written);
+        QCOMPARE(rewrite(stored).toHex(' '), written.toHex(' '));
     }
 
     void emptyAccountIsHeaderOnly()
@@ -87,7 +148,7 @@ private Q_SLOTS:
         empty.header.tableName = u"7"_s;
         const QByteArray bytes = empty.toBytes();
         QCOMPARE(bytes.size(), 36);
-        QCOMPARE(AccountHeader::fromBytes(bytes.constData()).lineCount, quint16(1));
+        QCOMPARE(AccountHeader::fromBytes(bytes).lineCount, quint16(1));
         writeFile(stoly() + u"7    .stc", bytes);
         QCOMPARE(accountTotal(stoly() + u"7    .stc", true), 0.0);
     }
@@ -98,8 +159,8 @@ private Q_SLOTS:
         QBuffer cut;
         cut.setData(two + QByteArray(31, '\x01'));
         cut.open(QIODevice::ReadOnly);
-        const ItemRecordsRead items = readItemRecords(cut);
-        QCOMPARE(items.items.size(), 2);
+        const RecordsRead<ItemRecord> items = readItemRecords(cut);
+        QCOMPARE(items.records.size(), 2);
         QCOMPARE(items.damagedAt, 64);
 
         AccountRecord account;
@@ -110,8 +171,8 @@ private Q_SLOTS:
         QBuffer buffer;
         buffer.setData(journal);
         buffer.open(QIODevice::ReadOnly);
-        const AccountRecordsRead accounts = readAccountRecords(buffer);
-        QCOMPARE(accounts.accounts.size(), 1);
+        const RecordsRead<AccountRecord> accounts = readAccountRecords(buffer);
+        QCOMPARE(accounts.records.size(), 1);
         QCOMPARE(accounts.damagedAt, 100);
         QVERIFY(!accounts.reason.isEmpty());
 

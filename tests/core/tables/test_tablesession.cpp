@@ -1,9 +1,9 @@
-#include "../testitems.h"
 #include "core/files/sharedfile.h"
 #include "core/records/dishlookup.h"
 #include "core/records/menufilter.h"
 #include "core/tables/orderentry.h"
 #include "core/tables/tablesession.h"
+#include "support/testitems.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,14 +52,14 @@ private Q_SLOTS:
         // Another process sees the line while the table is still held.
         const QByteArray bytes = fileBytes(session.filePath());
         QCOMPARE(bytes.size(), 32);
-        QCOMPARE(ItemRecord::fromBytes(bytes.constData()).count, 2);
+        QCOMPARE(ItemRecord::fromBytes(bytes).count, 2);
         session.leave();
 
         TableSession again(stoly());
         QVERIFY(again.loadTableFile(u"12   "_s)); // "12" and "12   " are one table
-        QCOMPARE(again.readItems().items.size(), 1);
+        QCOMPARE(again.readItems().records.size(), 1);
         QVERIFY(again.appendItem(item(12, 65, 1)));
-        QCOMPARE(again.readItems().items.size(), 2);
+        QCOMPARE(again.readItems().records.size(), 2);
     }
 
     void emptyTableLeavesNoFile()
@@ -93,13 +93,13 @@ private Q_SLOTS:
         }
         TableSession session(stoly());
         QVERIFY(session.loadTableFile(u"D"_s));
-        const ItemRecordsRead read = session.readItems();
-        QCOMPARE(read.items.size(), 1);
+        const RecordsRead<ItemRecord> read = session.readItems();
+        QCOMPARE(read.records.size(), 1);
         QCOMPARE(read.damagedAt, 32);
         QVERIFY(session.appendItem(item(12, 65, 3)));
-        const ItemRecordsRead after = session.readItems();
-        QCOMPARE(after.items.size(), 2);
-        QCOMPARE(after.items[1].count, 3);
+        const RecordsRead<ItemRecord> after = session.readItems();
+        QCOMPARE(after.records.size(), 2);
+        QCOMPARE(after.records[1].count, 3);
         QCOMPARE(after.damagedAt, -1);
     }
 
@@ -143,10 +143,10 @@ private Q_SLOTS:
         intruder.close();
 
         QCOMPARE(session.renameTo(u"9"_s), TableSession::RenameOutcome::Renamed);
-        QCOMPARE(session.tableName(), u"9    "_s);
+        QCOMPARE(session.tableName().padded(), u"9    "_s);
         QVERIFY(!QFile::exists(path + u"5    .stl"));
-        QVERIFY(session.loadTableFile(session.tableName()));
-        QCOMPARE(session.readItems().items.size(), 1);
+        QVERIFY(session.loadTableFile(session.tableName().padded()));
+        QCOMPARE(session.readItems().records.size(), 1);
     }
 
     void orderEntryTexts()

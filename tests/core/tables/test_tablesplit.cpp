@@ -42,7 +42,7 @@ QList<ItemRecord> readTable(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return readItemRecords(f).items;
+    return readItemRecords(f).records;
 }
 
 } // namespace

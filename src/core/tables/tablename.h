@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace Talirex {
+
+class FieldReader;
+class FieldWriter;
+
+// A table's name as the files keep it: exactly five characters, cut or
+// padded with spaces ("12" is stored as "12   "), in the table's file names
+// ("12   .stl"), the account header and the corrections log. Names that
+// differ only in trailing spaces are the same table.
+class TableName
+{
+public:
+    static constexpr int Size = 5;
+
+    TableName() = default; // five spaces
+    // Any text, typed or read from a file, becomes a name here.
+    TableName(const QString &text);
+
+    QString padded() const { return m_padded; } // "12   "
+    QString trimmed() const; // "12": without the trailing spaces
+    bool isBlank() const { return trimmed().isEmpty(); }
+
+    friend bool operator==(const TableName &, const TableName &) = default;
+
+private:
+    QString m_padded = QString(Size, u' ');
+};
+
+// The name as a field of a record: five Windows-1250 bytes.
+void tableNameField(FieldReader &reader, TableName &name);
+void tableNameField(FieldWriter &writer, const TableName &name);
+
+// The padded form of a typed name, for code that still keeps names as text.
+QString paddedTableName(const QString &name);
+
+} // namespace Talirex
