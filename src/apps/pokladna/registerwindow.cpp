@@ -19,6 +19,7 @@
 #include "paymentdialog.h"
 #include "registerprinting.h"
 #include "splittabledialog.h"
+#include "tablesheet.h"
 #include "ui/filewaitprogress.h"
 #include "ui/messagebox.h"
 #include "ui/progressdialog.h"
@@ -33,7 +34,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
-#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -201,51 +201,21 @@ void RegisterWindow::buildTableSheet()
     m_tablePage = new QWidget(m_pages);
     m_tablePage->setObjectName(u"tablePage"_s);
     auto *layout = new QHBoxLayout(m_tablePage);
-    auto *column = new QVBoxLayout;
-    m_lines = new OrderLinesModel(m_menu, this);
-    m_orderGrid = new OrderLinesView(m_tablePage);
-    m_orderGrid->setModel(m_lines);
-    column->addWidget(m_orderGrid, 1);
-
-    auto *entry = new QWidget(m_tablePage);
-    m_codeEdit = new QLineEdit(entry);
-    m_codeEdit->setObjectName(u"codeEdit"_s);
-    m_codeEdit->setMaxLength(4);
-    m_codeEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}"_s), m_codeEdit));
-    m_countEdit = new QLineEdit(entry);
-    m_countEdit->setObjectName(u"countEdit"_s);
-    m_countEdit->setMaxLength(4);
-    m_countEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}"_s), m_countEdit));
-    m_countEdit->setAlignment(Qt::AlignRight);
-    m_dishNameLabel = new QLabel(entry);
-    m_dishNameLabel->setObjectName(u"dishNameLabel"_s);
-    m_priceLabel = new QLabel(entry);
-    m_priceLabel->setObjectName(u"priceLabel"_s);
-    m_totalField = new QLabel(entry);
-    m_totalField->setObjectName(u"totalField"_s);
-    for (QLabel *panel : {m_dishNameLabel, m_priceLabel, m_totalField})
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_totalField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    entry->setFixedHeight(m_codeEdit->sizeHint().height() + 4);
-    connect(m_orderGrid, &OrderLinesView::columnsLaidOut, this, &RegisterWindow::layoutEntryFields);
-    layoutEntryFields();
-    column->addWidget(entry);
-    layout->addLayout(column, 1);
+    m_sheet = new TableSheet(m_menu, m_tablePage);
+    m_lines = &m_sheet->lines();
+    m_codeEdit = m_sheet->codeField();
+    m_countEdit = m_sheet->countField();
+    layout->addWidget(m_sheet, 1);
     layout->addWidget(makeHelpMemo(tableHelp, m_tablePage));
     m_pages->addWidget(m_tablePage);
 
     watch(m_codeEdit, u"Kód jídla - F7 pro číselník"_s);
     watch(m_countEdit, u"Počet položek"_s);
-    watch(m_orderGrid, QString());
-    connect(m_codeEdit, &QLineEdit::textChanged, this, &RegisterWindow::codeChanged);
-    connect(m_orderGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                // A line chosen with the mouse fills the fields too.
-                if (correcting() && current.isValid() && !m_fillingFromLine)
-                    selectLine(current.row());
-            });
+    watch(m_sheet->grid(), QString());
+    connect(m_sheet, &TableSheet::currentRowChanged, this, [this](int row) {
+        if (correcting())
+            m_sheet->selectLine(row); // a line chosen with the mouse fills the fields too
+    });
 }
 
 QAction *RegisterWindow::addKey(QWidget *owner, const QString &text, const QList<QKeySequence> &keys,
@@ -298,7 +268,7 @@ void RegisterWindow::buildActions()
     // The lines, from the code field, the count field and the grid alike.
     for (const int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown})
         addKey(m_tablePage, u"Posun v položkách"_s, {QKeySequence(key)}, Qt::WidgetWithChildrenShortcut,
-               [this, key] { moveSelection(key); });
+               [this, key] { m_sheet->moveSelection(key, correcting()); });
 }
 
 void RegisterWindow::updateActions()
@@ -309,24 +279,6 @@ void RegisterWindow::updateActions()
     // Only Enter and Esc finish renaming.
     for (QAction *action : std::as_const(m_sheetActions))
         action->setEnabled(sheet && m_mode != Mode::Renaming);
-}
-
-// The entry fields lie under the grid's columns: code, name, price, count, total.
-void RegisterWindow::layoutEntryFields()
-{
-    int x = m_orderGrid->frameWidth() + m_orderGrid->columnWidth(OrderLinesModel::Number);
-    const int y = 2;
-    const int height = m_codeEdit->sizeHint().height();
-    const std::pair<QWidget *, int> fields[] = {{m_codeEdit, OrderLinesModel::Code},
-                                                {m_dishNameLabel, OrderLinesModel::Name},
-                                                {m_priceLabel, OrderLinesModel::Price},
-                                                {m_countEdit, OrderLinesModel::Count},
-                                                {m_totalField, OrderLinesModel::Total}};
-    for (const auto &[field, column] : fields) {
-        const int width = m_orderGrid->columnWidth(column);
-        field->setGeometry(x, y, width - 1, height);
-        x += width;
-    }
 }
 
 void RegisterWindow::watch(QWidget *widget, const QString &hint)
@@ -414,12 +366,12 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusOut:
         m_hintPanel->clear();
-        if (widget == m_codeEdit && !m_typedDish && tableShown()) {
+        if (widget == m_codeEdit && !m_sheet->typedDish() && tableShown()) {
             // A line cannot be left without a dish: the focus comes back.
             QTimer::singleShot(0, this, [this] {
                 QWidget *now = QApplication::focusWidget();
                 if (tableShown() && now && now != m_codeEdit && m_tablePage->isAncestorOf(now)
-                    && !m_typedDish)
+                    && !m_sheet->typedDish())
                     m_codeEdit->setFocus();
             });
         }
@@ -442,7 +394,7 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
 bool RegisterWindow::handleFieldKey(QWidget *field, QKeyEvent *event)
 {
     const int key = event->key();
-    const bool inSheet = field == m_codeEdit || field == m_countEdit || field == m_orderGrid;
+    const bool inSheet = field == m_codeEdit || field == m_countEdit || field == m_sheet->grid();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (field == m_tableEdit) {
             if (m_mode == Mode::Renaming)
@@ -461,7 +413,7 @@ bool RegisterWindow::handleFieldKey(QWidget *field, QKeyEvent *event)
     if (key == Qt::Key_Tab && inSheet) {
         if (field == m_codeEdit) {
             confirmCode();
-            if (m_typedDish)
+            if (m_sheet->typedDish())
                 m_countEdit->setFocus();
         } else {
             m_codeEdit->setFocus();
@@ -555,7 +507,7 @@ void RegisterWindow::showSelectionPage()
     }
     printTickets();
     m_tableEdit->clear();
-    m_dishNameLabel->setText(u"Exit"_s);
+    m_sheet->showDishName(u"Exit"_s);
     m_pages->setCurrentWidget(m_selectionPage);
     m_totalLabel->hide();
     m_tableEdit->setFocus();
@@ -576,7 +528,7 @@ bool RegisterWindow::loadTable(const QString &name)
         if (isKitchenDish(m_menu, items[i].code))
             m_kitchen.trackKitchenItem(items[i], lookupDish(m_menu, items[i].code).name, int(i + 1), true);
     updateTotal();
-    newEntryRow();
+    m_sheet->newEntryRow();
     m_codeEdit->setFocus();
     return held;
 }
@@ -635,35 +587,15 @@ void RegisterWindow::chooseFromList(QTreeWidget *list)
 
 // ---- order entry -------------------------------------------------------------
 
-void RegisterWindow::codeChanged()
-{
-    m_typedDish.reset();
-    const std::optional<int> code = parseDishCode(m_codeEdit->text());
-    if (!code) {
-        m_dishNameLabel->clear();
-        m_priceLabel->clear();
-        return;
-    }
-    const DishInfo dish = lookupDish(m_menu, *code);
-    m_dishNameLabel->setText(dish.name);
-    m_priceLabel->setText(dish.name.isEmpty() ? QString() : moneyText(dish.price));
-    if (dish.name.isEmpty())
-        return;
-    ItemRecord typed;
-    typed.code = quint16(*code);
-    typed.price = shownMoney(dish.price);
-    m_typedDish = typed;
-}
-
 void RegisterWindow::confirmCode()
 {
-    if (!m_typedDish)
+    if (!m_sheet->typedDish())
         return;
     if (correcting()) {
         correctDish();
         return;
     }
-    m_lines->setEntryDish({*m_typedDish, padZeros(removeSpaces(m_codeEdit->text()), 4)});
+    m_lines->setEntryDish({*m_sheet->typedDish(), padZeros(removeSpaces(m_codeEdit->text()), 4)});
     m_countEdit->setFocus();
 }
 
@@ -694,26 +626,15 @@ void RegisterWindow::confirmCount()
     if (isKitchenDish(m_menu, record.code))
         m_kitchen.trackKitchenItem(record, lookupDish(m_menu, record.code).name, m_lines->lineCount(), false);
     updateTotal();
-    newEntryRow();
+    m_sheet->newEntryRow();
     m_codeEdit->setFocus();
 }
 
 void RegisterWindow::updateTotal()
 {
     const QString total = moneyText(m_lines->total());
-    m_totalField->setText(total);
+    m_sheet->showTotal(total);
     m_totalLabel->setText(total);
-}
-
-void RegisterWindow::newEntryRow()
-{
-    m_lines->showEmptyEntryRow();
-    const int row = m_lines->entryRow();
-    m_orderGrid->selectRow(row);
-    m_orderGrid->scrollTo(m_lines->index(row, OrderLinesModel::Number));
-    m_codeEdit->clear();
-    m_countEdit->clear();
-    codeChanged(); // clearing an empty field reports no change
 }
 
 void RegisterWindow::pickDish()
@@ -724,47 +645,6 @@ void RegisterWindow::pickDish()
     m_codeEdit->setText(*code);
     m_codeEdit->selectAll();
     m_codeEdit->setFocus();
-}
-
-int RegisterWindow::currentRow() const
-{
-    return m_orderGrid->currentIndex().row();
-}
-
-// Up and Down move between the lines in correction mode only; PageUp and
-// PageDown move the selection there and scroll the grid otherwise.
-void RegisterWindow::moveSelection(int key)
-{
-    const int rows = m_lines->rowCount();
-    const int rowHeight = qMax(1, m_orderGrid->rowHeight(0));
-    const int visible = qMax(1, m_orderGrid->viewport()->height() / rowHeight);
-    if (correcting()) {
-        const int r = currentRow();
-        int target = r;
-        if (key == Qt::Key_Up)
-            target = qMax(0, r - 1);
-        else if (key == Qt::Key_Down)
-            target = qMin(rows - 1, r + 1);
-        else if (key == Qt::Key_PageUp)
-            target = qMax(0, r - visible + 1);
-        else
-            target = r + visible - 1 < rows - visible + 1 ? r + visible - 1 : rows - 1;
-        selectLine(target);
-        return;
-    }
-    if (key != Qt::Key_PageUp && key != Qt::Key_PageDown)
-        return;
-    const int top = m_orderGrid->rowAt(0) < 0 ? 0 : m_orderGrid->rowAt(0);
-    int newTop;
-    if (key == Qt::Key_PageUp) {
-        newTop = qMax(0, top - visible + 1);
-    } else {
-        const int t = top + visible - 1;
-        newTop = t < rows - visible + 1 ? t : qMax(0, rows - visible);
-    }
-    const QModelIndex index = m_lines->index(newTop, 0);
-    if (index.isValid())
-        m_orderGrid->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
 // ---- renaming ----------------------------------------------------------------
@@ -840,7 +720,7 @@ void RegisterWindow::enterCorrections()
         return;
     setMode(Mode::Correcting);
     m_lines->hideEntryRow();
-    selectLine(m_lines->rowCount() - 1);
+    m_sheet->selectLine(m_lines->rowCount() - 1);
     m_codeEdit->setFocus();
 }
 
@@ -851,39 +731,16 @@ void RegisterWindow::leaveCorrections()
         m_modeBeforeRenaming = Mode::Ordering;
     else
         setMode(Mode::Ordering);
-    newEntryRow();
+    m_sheet->newEntryRow();
     m_codeEdit->setFocus();
-}
-
-// Selects the line and fills the entry fields with it; its code and count
-// can then be changed.
-void RegisterWindow::selectLine(int row)
-{
-    row = qBound(0, row, m_lines->lineCount() - 1);
-    if (row < 0)
-        return;
-    {
-        const QScopedValueRollback filling(m_fillingFromLine, true);
-        m_orderGrid->selectRow(row);
-        m_orderGrid->setCurrentIndex(m_lines->index(row, 0));
-    }
-    const ItemRecord &line = m_lines->line(row).record;
-    m_codeEdit->setText(m_lines->line(row).codeText);
-    m_countEdit->setText(QString::number(line.count));
-    m_dishNameLabel->setText(lookupDish(m_menu, line.code).name);
-    m_priceLabel->setText(moneyText(line.price));
-    m_totalField->setText(moneyText(lineTotal(line.price, line.count)));
-    // Until another code is typed, the dish keeps the line's own price.
-    if (m_typedDish)
-        m_typedDish->price = shownMoney(line.price);
 }
 
 void RegisterWindow::correctDish()
 {
-    const int row = currentRow();
-    if (row < 0 || !m_typedDish)
+    const int row = m_sheet->currentRow();
+    if (row < 0 || !m_sheet->typedDish())
         return;
-    if (m_corrections->changeDish(row, {*m_typedDish, m_codeEdit->text()}, currentTableName()))
+    if (m_corrections->changeDish(row, {*m_sheet->typedDish(), m_codeEdit->text()}, currentTableName()))
         updateTotal();
     m_countEdit->setFocus();
 }
@@ -891,7 +748,7 @@ void RegisterWindow::correctDish()
 void RegisterWindow::correctCount()
 {
     const std::optional<qint32> count = parseOrderCount(m_countEdit->text());
-    const int row = currentRow();
+    const int row = m_sheet->currentRow();
     if (!count || row < 0)
         return;
     if (!m_corrections->changeCount(row, *count, currentTableName()))
@@ -902,7 +759,7 @@ void RegisterWindow::correctCount()
 
 void RegisterWindow::deleteLine()
 {
-    const int row = currentRow();
+    const int row = m_sheet->currentRow();
     if (row < 0)
         return;
     switch (m_corrections->removeLine(row, currentTableName())) {

@@ -13,7 +13,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QAction;
 class QKeyEvent;
@@ -28,8 +27,8 @@ namespace Talirex {
 class CorrectionMode;
 class DishPicker;
 class OrderLinesModel;
-class OrderLinesView;
 class ProgressDialog;
+class TableSheet;
 struct RegisterPrintContext;
 
 // The cash register's one window: the selection page, where a table is
@@ -79,7 +78,6 @@ private:
                     Qt::ShortcutContext context, std::function<void()> command);
     void updateActions();
     void watch(QWidget *widget, const QString &hint);
-    void layoutEntryFields();
     bool handleFieldKey(QWidget *field, QKeyEvent *event);
 
     // Modes
@@ -100,14 +98,10 @@ private:
     void chooseFromList(QTreeWidget *list);
 
     // Order entry
-    void codeChanged();
     void confirmCode();
     void confirmCount();
     void updateTotal();
-    void newEntryRow();
     void pickDish();
-    void moveSelection(int key);
-    int currentRow() const;
 
     // Renaming
     void startRenaming();
@@ -117,7 +111,6 @@ private:
     void toggleCorrectionMode();
     void enterCorrections();
     void leaveCorrections();
-    void selectLine(int row);
     void correctDish();
     void correctCount();
     void deleteLine();
@@ -149,10 +142,6 @@ private:
     QStringList m_tabNames; // entry 0 stands for the selection page
     Mode m_mode = Mode::Ordering;
     Mode m_modeBeforeRenaming = Mode::Ordering; // renaming may start while correcting
-    // The dish the code field names (code and price as it would be stored);
-    // none while the field holds no dish of the menu.
-    std::optional<ItemRecord> m_typedDish;
-    bool m_fillingFromLine = false;
     std::unique_ptr<CorrectionMode> m_corrections;
     QString m_formerHint;
     PaymentPrompt m_paymentPrompt;
@@ -165,13 +154,10 @@ private:
     QLineEdit *m_tableEdit = nullptr;
     QTreeWidget *m_openTablesList = nullptr;
     QTreeWidget *m_unpaidAccountsList = nullptr;
+    TableSheet *m_sheet = nullptr;
     OrderLinesModel *m_lines = nullptr;
-    OrderLinesView *m_orderGrid = nullptr;
     QLineEdit *m_codeEdit = nullptr;
-    QLabel *m_dishNameLabel = nullptr;
-    QLabel *m_priceLabel = nullptr;
     QLineEdit *m_countEdit = nullptr;
-    QLabel *m_totalField = nullptr;
     QLabel *m_hintPanel = nullptr;
     DishPicker *m_picker = nullptr;
     QHash<QWidget *, QString> m_hints;

@@ -139,6 +139,52 @@ private Q_SLOTS:
         QCOMPARE(r.fileItems(u"8    .stl"_s).size(), 1);
     }
 
+    // The selection page's keys act where the focus is: F3 and Down in the
+    // table field go to the open tables, F4 to the unpaid accounts, Esc in a
+    // list back to the table field; in the lists the arrows stay theirs.
+    void selectionPageKeys_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<int>("openListRow");
+        const QString field = u"tableEdit"_s, open = u"openTablesList"_s, unpaid = u"unpaidAccountsList"_s;
+        QTest::newRow("F3 in the field") << field << int(Qt::Key_F3) << open << 0;
+        QTest::newRow("Down in the field") << field << int(Qt::Key_Down) << open << 0;
+        QTest::newRow("F4 in the field") << field << int(Qt::Key_F4) << unpaid << 0;
+        QTest::newRow("F4 in a list") << open << int(Qt::Key_F4) << unpaid << 0;
+        QTest::newRow("F3 in a list") << unpaid << int(Qt::Key_F3) << unpaid << 0;
+        QTest::newRow("Down in a list") << open << int(Qt::Key_Down) << open << 1;
+        QTest::newRow("Esc in a list") << unpaid << int(Qt::Key_Escape) << field << 0;
+        QTest::newRow("F9 in the open tables") << open << int(Qt::Key_F9) << open << 0;
+    }
+    void selectionPageKeys()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, key);
+        QFETCH(QString, focusAfter);
+        QFETCH(int, openListRow);
+        RegisterFixture r;
+        for (const QString &table : {u"5"_s, u"8"_s}) {
+            r.openTable(table);
+            r.order(u"7"_s, u"1"_s);
+            r.press(Qt::Key_Escape);
+        }
+        r.openTable(u"6"_s);
+        r.order(u"7"_s, u"1"_s);
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F5);
+        r.messages.clear();
+        auto *openList = r.find<QTreeWidget>(u"openTablesList"_s);
+        openList->setCurrentItem(openList->topLevelItem(0));
+        r.find(start)->setFocus();
+        r.press(Qt::Key(key));
+        QCOMPARE(r.focused()->objectName(), focusAfter);
+        QCOMPARE(openList->indexOfTopLevelItem(openList->currentItem()), openListRow);
+        QVERIFY(!r.window->tableShown());
+        QVERIFY(r.messages.texts().isEmpty());
+    }
+
     void renaming_data()
     {
         QTest::addColumn<QString>("typed");
