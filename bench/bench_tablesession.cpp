@@ -1,7 +1,6 @@
 // A waiter opens a table of 200 lines and confirms one more line: the table
 // file is taken, read whole, and the new line appended and synced to disk.
 
-#include "core/records/dishlookup.h"
 #include "core/tables/orderentry.h"
 #include "core/tables/tablesession.h"
 
@@ -29,15 +28,11 @@ ItemRecord line(int i)
 void OpenTableOf200LinesAndConfirmOne(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString stoly = dir.path() + u'/';
-    NameValueList menu;
-    for (int code = 1; code <= 90; ++code)
-        menu.append(dishCodeText(code),
-                    menuEntryValue(u"Jídlo "_s + QString::number(code), 45.5f, code % 2, 2));
+    const QString tablesFolder = dir.path() + u'/';
     QByteArray table;
     for (int i = 0; i < 200; ++i)
         table += line(i).toBytes();
-    const QString path = stoly + u"12   .stl";
+    const QString path = tablesFolder + u"12   .stl";
 
     for (auto _ : state) {
         state.PauseTiming();
@@ -47,12 +42,9 @@ void OpenTableOf200LinesAndConfirmOne(benchmark::State &state)
         file.close();
         state.ResumeTiming();
 
-        TableSession session(stoly);
+        TableSession session(tablesFolder);
         session.loadTableFile(u"12"_s);
-        QList<OrderLine> lines;
-        for (const ItemRecord &r : session.readItems().records)
-            lines.append(orderLineOf(r, menu));
-        benchmark::DoNotOptimize(ordersTotal(lines));
+        benchmark::DoNotOptimize(ordersTotal(session.readItems().records));
         session.appendItem(line(200));
         session.release();
     }

@@ -3,6 +3,7 @@
 #include "core/records/menufilter.h"
 #include "ui/digitcolumndelegate.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,8 +23,10 @@ DishPicker::DishPicker(const NameValueList &menu, QWidget *parent)
       m_searchEdit(new QLineEdit(this)),
       m_hint(new QLabel(this))
 {
+    setObjectName(u"dishPicker"_s);
     setWindowTitle(u"Číselník jídel"_s);
     m_dishGrid->setObjectName(u"dishGrid"_s);
+    m_searchEdit->setObjectName(u"searchEdit"_s);
     m_dishGrid->setHorizontalHeaderLabels({u"Kód"_s, u"Název"_s, u"Cena"_s});
     m_dishGrid->verticalHeader()->hide();
     m_dishGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -44,8 +47,11 @@ DishPicker::DishPicker(const NameValueList &menu, QWidget *parent)
     layout->addWidget(m_dishGrid, 1);
     layout->addLayout(status);
 
+    auto *search = new QAction(this);
+    search->setShortcut(Qt::Key_F3);
+    connect(search, &QAction::triggered, m_searchEdit, qOverload<>(&QWidget::setFocus));
+    addAction(search);
     m_searchEdit->installEventFilter(this);
-    m_dishGrid->installEventFilter(this);
     connect(m_searchEdit, &QLineEdit::textChanged, this, &DishPicker::filterMenu);
 }
 
@@ -96,9 +102,6 @@ void DishPicker::keyPressEvent(QKeyEvent *event)
             accept();
         else
             m_dishGrid->setFocus();
-        return;
-    case Qt::Key_F3:
-        m_searchEdit->setFocus();
         return;
     default:
         QDialog::keyPressEvent(event);

@@ -10,8 +10,9 @@ class QTableWidget;
 
 namespace Talirex {
 
-// The dish picker `TShowNormy`: the menu filtered as the waiter types, by
-// name, by code pattern ("/12", "/?5") or by price ("+25").
+// The dish picker (F7): the menu filtered as the waiter types, by name, by
+// code pattern ("/12", "/?5") or by price ("+25"). F3 goes to the search
+// field; Enter there goes to the list, Enter in the list picks.
 class DishPicker : public QDialog
 {
     Q_OBJECT
@@ -23,8 +24,6 @@ public:
     std::optional<QString> pick(const QRect &area);
 
     void filterMenu(const QString &text);
-    QTableWidget *grid() const { return m_dishGrid; }
-    QLineEdit *searchField() const { return m_searchEdit; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

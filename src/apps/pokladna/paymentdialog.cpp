@@ -19,6 +19,9 @@ PaymentDialog::PaymentDialog(QWidget *parent)
       m_changeLabel(new QLabel(this))
 {
     setObjectName(u"paymentDialog"_s);
+    m_toPayLabel->setObjectName(u"toPayLabel"_s);
+    m_receivedEdit->setObjectName(u"receivedEdit"_s);
+    m_changeLabel->setObjectName(u"changeLabel"_s);
     QFont big = font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);

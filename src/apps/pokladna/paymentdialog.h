@@ -23,9 +23,6 @@ public:
 
     enum class ChangeState { Covered, Short, NotANumber };
     ChangeState changeState() const { return m_state; }
-    QLineEdit *incoming() const { return m_receivedEdit; }
-    QLabel *giveBack() const { return m_changeLabel; }
-    QLabel *toPay() const { return m_toPayLabel; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -80,12 +80,12 @@ SlotPrintResult printReceipt(const RegisterPrintContext &context, const AccountR
 }
 
 SlotPrintResult printKitchenTicket(const RegisterPrintContext &context, const QString &tableName,
-                                   const QList<KitchenLine> &items, bool storno)
+                                   const QList<KitchenLine> &items, bool cancellation)
 {
     const QString workplace = context.store.readWorkplaceName();
     SlotPrintOptions options;
     options.skipUnusedSlot = true;
-    if (storno) {
+    if (cancellation) {
         DocumentTemplate ticket = loadDocumentTemplate(context.store, 2);
         ticket.header = u"***************<BR>***STORNOBON***<BR>***************<BR>"_s + ticket.header;
         options.fixedTemplate = ticket;
@@ -98,11 +98,11 @@ SlotPrintResult printKitchenTicket(const RegisterPrintContext &context, const QS
     content.lineCount = items.size();
     content.setLineVariables = [&](NameValueList &list, qsizetype i) {
         ItemRecord item = items.at(i).record;
-        if (storno)
+        if (cancellation)
             item.count = -item.count;
         setItemVariables(list, item, items.at(i).name);
     };
-    const QString title = (storno ? u"Oprava Bonu:"_s : u"Bon:"_s) + nowText();
+    const QString title = (cancellation ? u"Oprava Bonu:"_s : u"Bon:"_s) + nowText();
     return printDocumentOnSlot(context.store, 2, title, content, options);
 }
 

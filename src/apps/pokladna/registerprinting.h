@@ -30,10 +30,10 @@ DocumentContent receiptContent(const RegisterPrintContext &context, const Accoun
 // switched off).
 SlotPrintResult printReceipt(const RegisterPrintContext &context, const AccountRecord &account);
 
-// The kitchen ticket of new kitchen lines, or with `storno` the ticket of
+// The kitchen ticket of new kitchen lines, or with `cancellation` the ticket of
 // cancelled ones (negative counts under a banner), on slot 2 when it is in use.
 SlotPrintResult printKitchenTicket(const RegisterPrintContext &context, const QString &tableName,
-                                   const QList<KitchenLine> &items, bool storno);
+                                   const QList<KitchenLine> &items, bool cancellation);
 
 // The overview of a table being split, every piece, under the target name.
 SlotPrintResult printSplitOverview(const RegisterPrintContext &context, const QString &sourcePath,

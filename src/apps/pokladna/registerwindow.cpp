@@ -1,23 +1,30 @@
 #include "registerwindow.h"
 
-#include "core/files/sharedfile.h"
 #include "core/records/dishlookup.h"
 #include "core/records/menufile.h"
 #include "core/tables/accountclosing.h"
 #include "core/tables/accountpayment.h"
+#include "core/tables/closedaccount.h"
+#include "core/tables/orderentry.h"
 #include "core/tables/tablefiles.h"
 #include "core/tables/tablesplit.h"
 #include "core/text/datetimeformat.h"
 #include "core/text/numbertext.h"
 #include "core/text/programversion.h"
 #include "core/text/textroutines.h"
+#include "correctionmode.h"
 #include "dishpicker.h"
-#include "ordergrid.h"
+#include "orderlinesmodel.h"
+#include "orderlinesview.h"
 #include "paymentdialog.h"
 #include "registerprinting.h"
+#include "splittabledialog.h"
+#include "tablesheet.h"
+#include "ui/filewaitprogress.h"
 #include "ui/messagebox.h"
 #include "ui/progressdialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -46,11 +53,6 @@ const QString selectionHelp
 const QString tableHelp
     = u"Pokladna číšníků:\n\nEsc - opustit stůl\n\nF4 - Změnit kód stolu\n\nF5 - Uzavřít účet\n\n"
       "F6 - Uzavřít jinak\n\nF7 - Číselník jídel\n\nF8 - Rozdělit účet\n\nF9 - Opravy"_s;
-
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
 
 QTreeWidget *makeTableList(const QString &name, const QString &totalHeader, QWidget *parent)
 {
@@ -84,6 +86,11 @@ void fillList(QTreeWidget *list, const QList<TableListEntry> &entries)
     }
 }
 
+bool isKitchenDish(const NameValueList &menu, quint16 code)
+{
+    return lookupDish(menu, code).group == 1;
+}
+
 } // namespace
 
 RegisterWindow::Options RegisterWindow::optionsFrom(const QStringList &arguments)
@@ -115,9 +122,11 @@ RegisterWindow::RegisterWindow(SettingsStore &store, const StartupSettings &star
     auto *layout = new QVBoxLayout(central);
     auto *top = new QHBoxLayout;
     m_tabs = new QTabBar(central);
+    m_tabs->setObjectName(u"tableTabs"_s);
     m_tabs->addTab(m_tabNames.first());
     m_tabs->setFocusPolicy(Qt::NoFocus);
     m_totalLabel = new QLabel(central);
+    m_totalLabel->setObjectName(u"totalLabel"_s);
     QFont big = m_totalLabel->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
@@ -144,12 +153,19 @@ RegisterWindow::RegisterWindow(SettingsStore &store, const StartupSettings &star
     layout->addWidget(m_pages, 1);
     setCentralWidget(central);
     m_hintPanel = new QLabel(this);
+    m_hintPanel->setObjectName(u"hintPanel"_s);
     statusBar()->addWidget(m_hintPanel, 1);
 
     buildSelectionPage();
     buildTableSheet();
+    buildActions();
     m_picker = new DishPicker(m_menu, this);
+    m_corrections = std::make_unique<CorrectionMode>(
+        this, CorrectionMode::Table{m_session, *m_lines, m_kitchen, m_menu},
+        m_startup.filePath(DirectoryRole::Opravy, u"opravy.rec"_s), m_options.debug);
     connect(m_tabs, &QTabBar::currentChanged, this, &RegisterWindow::tabClicked);
+    connect(m_pages, &QStackedWidget::currentChanged, this, &RegisterWindow::updateActions);
+    updateActions();
     resize(800, 600);
 }
 
@@ -185,61 +201,84 @@ void RegisterWindow::buildTableSheet()
     m_tablePage = new QWidget(m_pages);
     m_tablePage->setObjectName(u"tablePage"_s);
     auto *layout = new QHBoxLayout(m_tablePage);
-    auto *column = new QVBoxLayout;
-    m_orderGrid = new OrderGrid(m_tablePage);
-    column->addWidget(m_orderGrid, 1);
-
-    auto *entry = new QWidget(m_tablePage);
-    m_codeEdit = new QLineEdit(entry);
-    m_codeEdit->setObjectName(u"codeEdit"_s);
-    m_codeEdit->setMaxLength(4);
-    m_codeEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}"_s), m_codeEdit));
-    m_countEdit = new QLineEdit(entry);
-    m_countEdit->setObjectName(u"countEdit"_s);
-    m_countEdit->setMaxLength(4);
-    m_countEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}"_s), m_countEdit));
-    m_countEdit->setAlignment(Qt::AlignRight);
-    m_dishNameLabel = new QLabel(entry);
-    m_priceLabel = new QLabel(entry);
-    m_totalField = new QLabel(entry);
-    for (QLabel *panel : {m_dishNameLabel, m_priceLabel, m_totalField})
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_totalField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    entry->setFixedHeight(m_codeEdit->sizeHint().height() + 4);
-    connect(m_orderGrid, &OrderGrid::columnsLaidOut, this, &RegisterWindow::layoutEntryFields);
-    column->addWidget(entry);
-    layout->addLayout(column, 1);
+    m_sheet = new TableSheet(m_menu, m_tablePage);
+    m_lines = &m_sheet->lines();
+    m_codeEdit = m_sheet->codeField();
+    m_countEdit = m_sheet->countField();
+    layout->addWidget(m_sheet, 1);
     layout->addWidget(makeHelpMemo(tableHelp, m_tablePage));
     m_pages->addWidget(m_tablePage);
 
     watch(m_codeEdit, u"Kód jídla - F7 pro číselník"_s);
     watch(m_countEdit, u"Počet položek"_s);
-    watch(m_orderGrid, QString());
-    connect(m_codeEdit, &QLineEdit::textChanged, this, &RegisterWindow::codeChanged);
-    connect(m_orderGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (m_correctionMode && row >= 0)
-            selectLine(row); // a line chosen with the mouse fills the fields too
+    watch(m_sheet->grid(), QString());
+    connect(m_sheet, &TableSheet::currentRowChanged, this, [this](int row) {
+        if (correcting())
+            m_sheet->selectLine(row); // a line chosen with the mouse fills the fields too
     });
 }
 
-// The entry fields lie under the grid's columns: code, name, price, count, total.
-void RegisterWindow::layoutEntryFields()
+QAction *RegisterWindow::addKey(QWidget *owner, const QString &text, const QList<QKeySequence> &keys,
+                                Qt::ShortcutContext context, std::function<void()> command)
 {
-    int x = m_orderGrid->frameWidth() + m_orderGrid->columnWidth(OrderGrid::Number);
-    const int y = 2;
-    const int height = m_codeEdit->sizeHint().height();
-    const std::pair<QWidget *, int> fields[] = {{m_codeEdit, OrderGrid::Code},
-                                                {m_dishNameLabel, OrderGrid::Name},
-                                                {m_priceLabel, OrderGrid::Price},
-                                                {m_countEdit, OrderGrid::Count},
-                                                {m_totalField, OrderGrid::Total}};
-    for (const auto &[field, column] : fields) {
-        const int width = m_orderGrid->columnWidth(column);
-        field->setGeometry(x, y, width - 1, height);
-        x += width;
-    }
+    auto *action = new QAction(text, owner);
+    action->setShortcuts(keys);
+    action->setShortcutContext(context);
+    connect(action, &QAction::triggered, this, std::move(command));
+    owner->addAction(action);
+    return action;
+}
+
+// The keys of the window, as actions without a visible menu. Where a key
+// means something only in one field or on one page, the action belongs to
+// that widget; the F keys of the table sheet are off while the table's new
+// name is typed. Enter, Tab and Delete are taken in eventFilter.
+void RegisterWindow::buildActions()
+{
+    // Esc leaves what the table field or the sheet is doing; in the lists
+    // it only goes back to the table field.
+    QAction *escape = addKey(m_tableEdit, u"Opustit stůl"_s, {Qt::Key_Escape}, Qt::WidgetWithChildrenShortcut,
+                             [this] { escapeCommand(QApplication::focusWidget()); });
+    m_tablePage->addAction(escape);
+    QAction *backToTable = addKey(m_openTablesList, u"Číslo stolu"_s, {Qt::Key_Escape}, Qt::WidgetShortcut,
+                                  [this] { m_tableEdit->setFocus(); });
+    m_unpaidAccountsList->addAction(backToTable);
+
+    // The selection page.
+    m_chooseOpenTableAction = addKey(m_tableEdit, u"Vybrání otevřeného stolu"_s, {Qt::Key_F3, Qt::Key_Down},
+                                     Qt::WidgetShortcut, [this] { focusList(m_openTablesList); });
+    m_payTableAction = addKey(this, u"Zaplatit stůl"_s, {Qt::Key_F4}, Qt::WindowShortcut,
+                              [this] { focusList(m_unpaidAccountsList); });
+    addKey(m_unpaidAccountsList, u"Opětovný tisk účtu"_s, {Qt::Key_F9}, Qt::WidgetShortcut,
+           [this] { reprintReceipt(); });
+
+    // The table sheet.
+    m_sheetActions = {
+        addKey(this, u"Změnit kód stolu"_s, {Qt::Key_F4}, Qt::WindowShortcut, [this] { startRenaming(); }),
+        addKey(this, u"Uzavřít účet"_s, {Qt::Key_F5}, Qt::WindowShortcut, [this] { closeAccount(); }),
+        addKey(this, u"Tisk účtu"_s, {Qt::CTRL | Qt::Key_F5}, Qt::WindowShortcut,
+               [this] { showMessage(this, u"Nemám co tisknout!"_s, u"Tisk účtu"_s, MessageIcon::None); }),
+        addKey(m_codeEdit, u"Číselník jídel"_s, {Qt::Key_F7}, Qt::WidgetShortcut, [this] { pickDish(); }),
+        addKey(this, u"Rozdělit účet"_s, {Qt::Key_F8}, Qt::WindowShortcut, [this] { splitTable(); }),
+        addKey(this, u"Opravy"_s, {Qt::Key_F9}, Qt::WindowShortcut, [this] { toggleCorrectionMode(); }),
+    };
+    // Closing with a discount does nothing in this version.
+    addKey(this, u"Uzavřít jinak"_s, {Qt::Key_F6}, Qt::WindowShortcut, [] {})->setEnabled(false);
+
+    // The lines, from the code field, the count field and the grid alike.
+    for (const int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown})
+        addKey(m_tablePage, u"Posun v položkách"_s, {QKeySequence(key)}, Qt::WidgetWithChildrenShortcut,
+               [this, key] { m_sheet->moveSelection(key, correcting()); });
+}
+
+void RegisterWindow::updateActions()
+{
+    const bool sheet = tableShown();
+    m_chooseOpenTableAction->setEnabled(!sheet);
+    m_payTableAction->setEnabled(!sheet);
+    // Only Enter and Esc finish renaming.
+    for (QAction *action : std::as_const(m_sheetActions))
+        action->setEnabled(sheet && m_mode != Mode::Renaming);
 }
 
 void RegisterWindow::watch(QWidget *widget, const QString &hint)
@@ -266,14 +305,14 @@ void RegisterWindow::placeWindow(const QRect &area)
         setGeometry(area);
 }
 
-QString RegisterWindow::stolyPath() const
+QString RegisterWindow::tablesFolder() const
 {
     return m_startup.directoryPath(DirectoryRole::Stoly);
 }
 
 QString RegisterWindow::tableFileOf(const QString &name, const char16_t *extension) const
 {
-    return tableFilePath(stolyPath(), name, QString::fromUtf16(extension));
+    return tableFilePath(tablesFolder(), name, QString::fromUtf16(extension));
 }
 
 bool RegisterWindow::tableShown() const
@@ -286,17 +325,34 @@ QString RegisterWindow::currentTableName() const
     return paddedTableName(m_tabNames.value(m_tabs->currentIndex()));
 }
 
-QString RegisterWindow::statusHint() const
-{
-    return m_hintPanel->text();
-}
-
 RegisterPrintContext RegisterWindow::printContext() const
 {
     return {m_store, m_menu, m_useVat, m_vatRates};
 }
 
+void RegisterWindow::setMode(Mode mode)
+{
+    m_mode = mode;
+    updateActions();
+}
+
+bool RegisterWindow::correcting() const
+{
+    // Renaming started while correcting goes back to correcting.
+    return (m_mode == Mode::Renaming ? m_modeBeforeRenaming : m_mode) == Mode::Correcting;
+}
+
 // ---- keys ------------------------------------------------------------------
+
+bool RegisterWindow::event(QEvent *event)
+{
+    // The keys are shortcuts of the active window. When one of the register's
+    // dialogs closes, a window manager gives the window its focus back; on a
+    // bare X server nobody does, so the window asks for it itself.
+    if (event->type() == QEvent::WindowUnblocked && isVisible() && !QApplication::activeWindow())
+        activateWindow();
+    return QMainWindow::event(event);
+}
 
 bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
 {
@@ -310,18 +366,18 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::FocusOut:
         m_hintPanel->clear();
-        if (widget == m_codeEdit && m_dishNameLabel->text().isEmpty() && tableShown()) {
+        if (widget == m_codeEdit && !m_sheet->typedDish() && tableShown()) {
             // A line cannot be left without a dish: the focus comes back.
             QTimer::singleShot(0, this, [this] {
                 QWidget *now = QApplication::focusWidget();
                 if (tableShown() && now && now != m_codeEdit && m_tablePage->isAncestorOf(now)
-                    && m_dishNameLabel->text().isEmpty())
+                    && !m_sheet->typedDish())
                     m_codeEdit->setFocus();
             });
         }
         break;
     case QEvent::KeyPress:
-        if (handleKey(widget, static_cast<QKeyEvent *>(event)))
+        if (handleFieldKey(widget, static_cast<QKeyEvent *>(event)))
             return true;
         break;
     default:
@@ -330,111 +386,45 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool RegisterWindow::handleKey(QWidget *source, QKeyEvent *event)
+// The keys that mean something else in each field, which a shortcut cannot
+// say: Enter confirms what the focused field holds (the table, the chosen
+// list entry, the dish, the count), Tab moves on from the code field only
+// once it names a dish, and Delete removes a line in correction mode, where
+// a line edit would otherwise take Delete for itself before any shortcut.
+bool RegisterWindow::handleFieldKey(QWidget *field, QKeyEvent *event)
 {
     const int key = event->key();
-    if (source == m_tableEdit) {
-        if (isEnter(event)) {
-            if (m_renaming)
+    const bool inSheet = field == m_codeEdit || field == m_countEdit || field == m_sheet->grid();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (field == m_tableEdit) {
+            if (m_mode == Mode::Renaming)
                 renameTable();
             else
                 openTypedTable();
-            return true;
+        } else if (field == m_openTablesList || field == m_unpaidAccountsList) {
+            chooseFromList(static_cast<QTreeWidget *>(field));
+        } else if (field == m_codeEdit) {
+            confirmCode();
+        } else if (field == m_countEdit) {
+            confirmCount();
         }
-        if (key == Qt::Key_Escape) {
-            escapeCommand(source);
-            return true;
-        }
-        if ((key == Qt::Key_F3 || key == Qt::Key_Down) && !tableShown()) {
-            focusList(m_openTablesList);
-            return true;
-        }
-    } else if (source == m_openTablesList || source == m_unpaidAccountsList) {
-        auto *list = static_cast<QTreeWidget *>(source);
-        if (isEnter(event)) {
-            chooseFromList(list);
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            m_tableEdit->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_F9 && list == m_unpaidAccountsList) {
-            reprintReceipt();
-            return true;
-        }
-    } else if (source == m_codeEdit || source == m_countEdit || source == m_orderGrid) {
-        if (isEnter(event)) {
-            if (source == m_codeEdit)
-                confirmCode();
-            else if (source == m_countEdit)
-                confirmCount();
-            return true;
-        }
-        if (key == Qt::Key_Tab) {
-            if (source == m_codeEdit) {
-                confirmCode();
-                if (!m_dishNameLabel->text().isEmpty())
-                    m_countEdit->setFocus();
-            } else {
-                m_codeEdit->setFocus();
-            }
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            escapeCommand(source);
-            return true;
-        }
-        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-            moveSelection(key);
-            return true;
-        }
-        if (key == Qt::Key_Delete && m_correctionMode) {
-            deleteLine();
-            return true;
-        }
+        return true; // in the grid Enter does nothing
     }
-    return handleWindowKey(event);
-}
-
-bool RegisterWindow::handleWindowKey(QKeyEvent *event)
-{
-    const int key = event->key();
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    if (m_renaming)
-        return false; // only Enter and Esc finish renaming
-    if (!tableShown()) {
-        if (key == Qt::Key_F4) {
-            focusList(m_unpaidAccountsList);
-            return true;
+    if (key == Qt::Key_Tab && inSheet) {
+        if (field == m_codeEdit) {
+            confirmCode();
+            if (m_sheet->typedDish())
+                m_countEdit->setFocus();
+        } else {
+            m_codeEdit->setFocus();
         }
-        return false;
+        return true;
     }
-    switch (key) {
-    case Qt::Key_F4:
-        startRenaming();
+    if (key == Qt::Key_Delete && inSheet && correcting()) {
+        deleteLine();
         return true;
-    case Qt::Key_F5:
-        if (ctrl)
-            showMessage(this, u"Nemám co tisknout!"_s, u"Tisk účtu"_s, MessageIcon::None);
-        else
-            closeAccount();
-        return true;
-    case Qt::Key_F6:
-        return true; // closing with a discount does nothing in this version
-    case Qt::Key_F7:
-        if (m_codeEdit->hasFocus())
-            pickDish();
-        return true;
-    case Qt::Key_F8:
-        splitTable();
-        return true;
-    case Qt::Key_F9:
-        toggleCorrectionMode();
-        return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 void RegisterWindow::closeEvent(QCloseEvent *event)
@@ -452,7 +442,7 @@ void RegisterWindow::closeEvent(QCloseEvent *event)
 void RegisterWindow::tabClicked(int index)
 {
     // A table being renamed or corrected is finished with Enter or Esc first.
-    if (m_renaming || m_correctionMode) {
+    if (m_mode != Mode::Ordering) {
         const QSignalBlocker blocker(m_tabs);
         m_tabs->setCurrentIndex(int(m_tabNames.indexOf(trimTrailingSpaces(currentTableName()))));
         return;
@@ -494,12 +484,12 @@ void RegisterWindow::changeTab(int index)
         return;
     }
     const QString name = m_tabNames.value(index);
-    const QStringList restored = recoverInterruptedSplits(stolyPath());
+    const QStringList restored = recoverInterruptedSplits(tablesFolder());
     for (const QString &table : restored)
         showMessage(this,
                     u"Rozdělení stolu %1 bylo přerušeno. Stůl byl obnoven v původním stavu."_s.arg(table),
                     u"Obnovení stolu"_s, MessageIcon::Warning);
-    removeStaleOpenTable(stolyPath(), name);
+    removeStaleOpenTable(tablesFolder(), name);
     if (QFileInfo::exists(tableFileOf(name, TableFile::ClosedExt))
         && !paymentQuestion(paddedTableName(name))) {
         m_tableEdit->setText(u"     "_s);
@@ -517,7 +507,7 @@ void RegisterWindow::showSelectionPage()
     }
     printTickets();
     m_tableEdit->clear();
-    m_dishNameLabel->setText(u"Exit"_s);
+    m_sheet->showDishName(u"Exit"_s);
     m_pages->setCurrentWidget(m_selectionPage);
     m_totalLabel->hide();
     m_tableEdit->setFocus();
@@ -530,20 +520,15 @@ bool RegisterWindow::loadTable(const QString &name)
     m_tableEdit->setText(paddedTableName(name));
     m_tableEdit->selectAll();
     m_pages->setCurrentWidget(m_tablePage);
-    m_orderGrid->reset();
     m_kitchen.clear();
     const bool held = m_session.loadTableFile(name);
-    if (held) {
-        const QList<ItemRecord> items = m_session.readItems().records;
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            const OrderLine line = orderLineOf(items[i], m_menu);
-            m_orderGrid->appendLine(line);
-            if (lookupDish(m_menu, items[i].code).group == 1)
-                m_kitchen.trackKitchenItem(items[i], line.name, int(i + 1), true);
-        }
-    }
+    const QList<ItemRecord> items = held ? m_session.readItems().records : QList<ItemRecord>();
+    m_lines->setLines(items);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (isKitchenDish(m_menu, items[i].code))
+            m_kitchen.trackKitchenItem(items[i], lookupDish(m_menu, items[i].code).name, int(i + 1), true);
     updateTotal();
-    newEntryRow();
+    m_sheet->newEntryRow();
     m_codeEdit->setFocus();
     return held;
 }
@@ -560,13 +545,13 @@ void RegisterWindow::leaveTableFile()
 
 void RegisterWindow::escapeCommand(QWidget *source)
 {
-    if (m_renaming) {
+    if (m_mode == Mode::Renaming) {
         m_tableEdit->setText(currentTableName());
         renameTable();
         return;
     }
-    if (m_correctionMode) {
-        setCorrectionMode(false);
+    if (correcting()) {
+        leaveCorrections();
         return;
     }
     if (source == m_countEdit && tableShown()
@@ -580,7 +565,7 @@ void RegisterWindow::escapeCommand(QWidget *source)
 
 void RegisterWindow::refreshTableLists()
 {
-    const TableLists lists = readTableLists(stolyPath());
+    const TableLists lists = readTableLists(tablesFolder());
     fillList(m_openTablesList, lists.openTables);
     fillList(m_unpaidAccountsList, lists.unpaidAccounts);
 }
@@ -602,53 +587,34 @@ void RegisterWindow::chooseFromList(QTreeWidget *list)
 
 // ---- order entry -------------------------------------------------------------
 
-void RegisterWindow::codeChanged()
-{
-    const std::optional<int> code = parseDishCode(m_codeEdit->text());
-    if (!code) {
-        m_dishNameLabel->clear();
-        m_priceLabel->clear();
-        return;
-    }
-    const DishInfo dish = lookupDish(m_menu, *code);
-    m_dishNameLabel->setText(dish.name);
-    m_priceLabel->setText(dish.name.isEmpty() ? QString() : moneyText(dish.price));
-}
-
 void RegisterWindow::confirmCode()
 {
-    if (m_dishNameLabel->text().isEmpty())
+    if (!m_sheet->typedDish())
         return;
-    if (m_correctionMode) {
+    if (correcting()) {
         correctDish();
         return;
     }
-    const int row = m_orderGrid->entryRow();
-    m_orderGrid->setCell(row, OrderGrid::Code, padZeros(removeSpaces(m_codeEdit->text()), 4));
-    m_orderGrid->setCell(row, OrderGrid::Name, m_dishNameLabel->text());
-    m_orderGrid->setCell(row, OrderGrid::Price, m_priceLabel->text());
+    m_lines->setEntryDish({*m_sheet->typedDish(), padZeros(removeSpaces(m_codeEdit->text()), 4)});
     m_countEdit->setFocus();
 }
 
 void RegisterWindow::confirmCount()
 {
-    if (m_correctionMode) {
+    if (correcting()) {
         correctCount();
         return;
     }
     const std::optional<qint32> count = parseOrderCount(m_countEdit->text());
-    const int row = m_orderGrid->entryRow();
-    const std::optional<int> code = parseDishCode(m_orderGrid->cell(row, OrderGrid::Code));
+    const std::optional<OrderLinesModel::Line> dish = m_lines->entryDish();
     if (!count)
         return;
-    if (!code) {
+    if (!dish) {
         // The dish was never confirmed (the focus came here by mouse).
         m_codeEdit->setFocus();
         return;
     }
-    ItemRecord record;
-    record.code = quint16(*code);
-    record.price = priceOfText(m_orderGrid->cell(row, OrderGrid::Price));
+    ItemRecord record = dish->record;
     record.count = *count;
     record.writtenAt = dateTimeToDouble(QDateTime::currentDateTime());
     if (!m_session.appendItem(record)) {
@@ -656,28 +622,19 @@ void RegisterWindow::confirmCount()
         showMessage(this, u"Chyba zapisu"_s, u"Stul"_s, MessageIcon::None);
         return;
     }
-    m_orderGrid->setCell(row, OrderGrid::Count, QString::number(*count) + u'x');
-    m_orderGrid->setCell(row, OrderGrid::Total, moneyText(lineTotal(record.price, record.count)));
-    if (lookupDish(m_menu, record.code).group == 1)
-        m_kitchen.trackKitchenItem(record, m_orderGrid->cell(row, OrderGrid::Name), row + 1, false);
+    m_lines->appendLine({record, dish->codeText});
+    if (isKitchenDish(m_menu, record.code))
+        m_kitchen.trackKitchenItem(record, lookupDish(m_menu, record.code).name, m_lines->lineCount(), false);
     updateTotal();
-    newEntryRow();
+    m_sheet->newEntryRow();
     m_codeEdit->setFocus();
 }
 
 void RegisterWindow::updateTotal()
 {
-    const QString total = moneyText(m_orderGrid->updateTotal());
-    m_totalField->setText(total);
+    const QString total = moneyText(m_lines->total());
+    m_sheet->showTotal(total);
     m_totalLabel->setText(total);
-}
-
-void RegisterWindow::newEntryRow()
-{
-    m_orderGrid->newEntryRow();
-    m_codeEdit->clear();
-    m_countEdit->clear();
-    codeChanged(); // clearing an empty field reports no change
 }
 
 void RegisterWindow::pickDish()
@@ -701,7 +658,8 @@ void RegisterWindow::startRenaming()
         != QMessageBox::Yes)
         return;
     m_session.release();
-    m_renaming = true;
+    m_modeBeforeRenaming = m_mode;
+    setMode(Mode::Renaming);
     m_formerHint = m_hints.value(m_tableEdit);
     m_hints.insert(m_tableEdit, u"Nový název stolu+Enter / (Esc-zrušit)"_s);
     m_tableEdit->setStyleSheet(u"background-color: lightgray;"_s);
@@ -737,7 +695,7 @@ void RegisterWindow::renameTable()
     case TableSession::RenameOutcome::Unchanged:
         break;
     }
-    m_renaming = false;
+    setMode(m_modeBeforeRenaming);
     m_hints.insert(m_tableEdit, m_formerHint);
     m_tableEdit->setStyleSheet(QString());
     m_tableEdit->setText(currentTableName());
@@ -746,11 +704,94 @@ void RegisterWindow::renameTable()
     m_codeEdit->setFocus();
 }
 
+// ---- corrections (F9) ----------------------------------------------------------
+
+void RegisterWindow::toggleCorrectionMode()
+{
+    if (correcting() || m_lines->lineCount() == 0)
+        return;
+    if (m_corrections->identify(m_staff))
+        enterCorrections();
+}
+
+void RegisterWindow::enterCorrections()
+{
+    if (!m_corrections->begin())
+        return;
+    setMode(Mode::Correcting);
+    m_lines->hideEntryRow();
+    m_sheet->selectLine(m_lines->rowCount() - 1);
+    m_codeEdit->setFocus();
+}
+
+void RegisterWindow::leaveCorrections()
+{
+    m_corrections->end();
+    if (m_mode == Mode::Renaming)
+        m_modeBeforeRenaming = Mode::Ordering;
+    else
+        setMode(Mode::Ordering);
+    m_sheet->newEntryRow();
+    m_codeEdit->setFocus();
+}
+
+void RegisterWindow::correctDish()
+{
+    const int row = m_sheet->currentRow();
+    if (row < 0 || !m_sheet->typedDish())
+        return;
+    if (m_corrections->changeDish(row, {*m_sheet->typedDish(), m_codeEdit->text()}, currentTableName()))
+        updateTotal();
+    m_countEdit->setFocus();
+}
+
+void RegisterWindow::correctCount()
+{
+    const std::optional<qint32> count = parseOrderCount(m_countEdit->text());
+    const int row = m_sheet->currentRow();
+    if (!count || row < 0)
+        return;
+    if (!m_corrections->changeCount(row, *count, currentTableName()))
+        return;
+    updateTotal();
+    leaveCorrections();
+}
+
+void RegisterWindow::deleteLine()
+{
+    const int row = m_sheet->currentRow();
+    if (row < 0)
+        return;
+    switch (m_corrections->removeLine(row, currentTableName())) {
+    case CorrectionMode::Removal::Declined:
+        return;
+    case CorrectionMode::Removal::Removed:
+        updateTotal();
+        break;
+    case CorrectionMode::Removal::Failed:
+        break;
+    }
+    leaveCorrections();
+}
+
+// ---- splitting (F8) ------------------------------------------------------------
+
+void RegisterWindow::splitTable()
+{
+    const QString source = currentTableName();
+    escapeCommand(QApplication::focusWidget());
+    const RegisterPrintContext context = printContext();
+    SplitTableDialog dialog(tablesFolder(), context, this);
+    if (dialog.loadSplit(source, 1))
+        dialog.exec();
+    escapeCommand(QApplication::focusWidget());
+}
+
 // ---- closing, paying, printing -------------------------------------------
 
 void RegisterWindow::closeAccount()
 {
-    if (m_correctionMode) {
+    if (correcting()) {
         showMessage(this, u"Nacházíte se v módu oprav"_s, u"Nelze uzavřít"_s, MessageIcon::Error);
         return;
     }
@@ -778,7 +819,7 @@ void RegisterWindow::closeAccount()
         return;
     }
     const ClosedAccount closed
-        = closeTableAccount(m_session, stolyPath(), *number, QDateTime::currentDateTime());
+        = closeTableAccount(m_session, tablesFolder(), *number, QDateTime::currentDateTime());
     if (closed.outcome != CloseOutcome::Closed) {
         notClosed(closed.outcome == CloseOutcome::AccountExists ? u"\r\nStůl má nezaplacený účet."_s
                                                                 : QString());
@@ -797,14 +838,7 @@ bool RegisterWindow::paymentQuestion(const QString &tableName)
         != QMessageBox::Yes)
         return false;
     const QString closedFile = tableFileOf(tableName, TableFile::ClosedExt);
-    // Read exclusively: a total of 0 from a file held elsewhere must not
-    // reach the payment dialog.
-    std::optional<AccountRecord> account;
-    {
-        SharedFile file(closedFile);
-        if (file.open(FileAccess::Read, FileSharing::Exclusive) == OpenOutcome::Opened)
-            account = readAccountRecord(file.device());
-    }
+    const std::optional<AccountRecord> account = readClosedAccount(closedFile).account; // released at once
     if (!account) {
         showMessage(this, u"Soubor %1 nelze otevřít."_s.arg(closedFile), u"Chyba"_s, MessageIcon::Error);
         return false;
@@ -815,21 +849,13 @@ bool RegisterWindow::paymentQuestion(const QString &tableName)
     if (!confirmed)
         return false;
 
-    std::unique_ptr<ProgressDialog> progress;
-    const auto keepWaiting = [&] {
-        if (!progress) {
-            progress = std::make_unique<ProgressDialog>(this);
-            progress->setWindowTitle(u"Čekám na uvolnění souboru."_s);
-            progress->setPosition(0);
-            progress->show();
-        }
-        QApplication::processEvents();
-        return !progress->cancelled() && progress->isVisible();
-    };
     const JournalPaths journal{m_startup.filePath(DirectoryRole::Output, u"zavreno.out"_s),
                                m_startup.filePath(DirectoryRole::Output, u"zavreno.bkp"_s)};
-    const PaymentOutcome outcome = payClosedAccount(closedFile, journal, keepWaiting);
-    progress.reset();
+    PaymentOutcome outcome;
+    {
+        FileWaitProgress wait(this);
+        outcome = payClosedAccount(closedFile, journal, wait.keepWaiting());
+    }
     switch (outcome) {
     case PaymentOutcome::Paid:
     case PaymentOutcome::AlreadyInJournal:
@@ -855,15 +881,14 @@ void RegisterWindow::printReceiptFile(const QString &path)
         return;
     }
     // Held while printing, so that nobody pays it meanwhile.
-    SharedFile file(path);
-    if (file.open(FileAccess::Read, FileSharing::Exclusive) != OpenOutcome::Opened) {
+    const ClosedAccountRead read = readClosedAccount(path);
+    if (read.outcome == ClosedAccountRead::Outcome::NotOpened) {
         showMessage(this, u"Soubor %1 nelze otevřít."_s.arg(path), u"Chyba"_s, MessageIcon::Error);
         return;
     }
-    const std::optional<AccountRecord> account = readAccountRecord(file.device());
-    if (!account)
+    if (!read.account)
         return;
-    const SlotPrintResult result = printReceipt(printContext(), *account);
+    const SlotPrintResult result = printReceipt(printContext(), *read.account);
     if (result.status == SlotPrintResult::Status::Failed)
         reportPrintProblem(u"Účet nelze vytisknout."_s, result.message);
 }
@@ -876,7 +901,7 @@ void RegisterWindow::reprintReceipt()
     if (showMessage(this, u"Opravdu chcete účet vytisknout ještě jednou?"_s, u"Opětovný tisk účtu"_s,
                     MessageIcon::Question, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes)
-        printReceiptFile(stolyPath() + item->text(0) + QString::fromUtf16(TableFile::ClosedExt));
+        printReceiptFile(tablesFolder() + item->text(0) + QString::fromUtf16(TableFile::ClosedExt));
 }
 
 void RegisterWindow::printTickets()
@@ -885,11 +910,11 @@ void RegisterWindow::printTickets()
     if (tickets.isEmpty())
         return;
     const QString table = m_session.tableName().padded();
-    for (bool storno : {false, true}) {
-        const QList<KitchenLine> &items = storno ? tickets.stornoItems : tickets.newItems;
+    for (bool cancellation : {false, true}) {
+        const QList<KitchenLine> &items = cancellation ? tickets.cancelledItems : tickets.newItems;
         if (items.isEmpty())
             continue;
-        const SlotPrintResult result = printKitchenTicket(printContext(), table, items, storno);
+        const SlotPrintResult result = printKitchenTicket(printContext(), table, items, cancellation);
         if (result.status == SlotPrintResult::Status::Failed)
             reportPrintProblem(u"Bon pro kuchyni nelze vytisknout."_s, result.message);
     }

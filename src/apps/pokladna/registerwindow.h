@@ -3,8 +3,8 @@
 #include "core/records/stafffile.h"
 #include "core/settings/settingsstore.h"
 #include "core/settings/workplacesettings.h"
-#include "core/tables/correctionlog.h"
 #include "core/tables/kitchenlists.h"
+#include "core/tables/tablerecords.h"
 #include "core/tables/tablesession.h"
 #include "core/text/namevaluelist.h"
 
@@ -14,18 +14,21 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
 class QTreeWidget;
 
 namespace Talirex {
 
-class OrderGrid;
-class ProgressDialog;
+class CorrectionMode;
 class DishPicker;
+class OrderLinesModel;
+class ProgressDialog;
+class TableSheet;
 struct RegisterPrintContext;
 
 // The cash register's one window: the selection page, where a table is
@@ -48,21 +51,12 @@ public:
     // Loads the menu and the staff, shows the selection page and its lists.
     void initialize(ProgressDialog *progress = nullptr);
 
+    // What the keys of the table sheet do: order new lines, take the table's
+    // new name (F4), or correct one line (F9).
+    enum class Mode { Ordering, Renaming, Correcting };
+    Mode mode() const { return m_mode; }
     bool tableShown() const;
     QString currentTableName() const;
-    const NameValueList &menu() const { return m_menu; }
-    QLineEdit *tableField() const { return m_tableEdit; }
-    QLineEdit *codeField() const { return m_codeEdit; }
-    QLineEdit *countField() const { return m_countEdit; }
-    OrderGrid *grid() const { return m_orderGrid; }
-    QTreeWidget *openTablesList() const { return m_openTablesList; }
-    QTreeWidget *unpaidList() const { return m_unpaidAccountsList; }
-    QLabel *nameLabel() const { return m_dishNameLabel; }
-    QLabel *totalLabel() const { return m_totalLabel; }
-    QTabBar *tableTabs() const { return m_tabs; }
-    QString statusHint() const;
-    DishPicker *dishPicker() const { return m_picker; }
-    bool inCorrectionMode() const { return m_correctionMode; }
 
     // The payment dialog's answer; tests replace it.
     using PaymentPrompt = std::function<bool(const QString &tableName, long double amount)>;
@@ -72,17 +66,23 @@ public Q_SLOTS:
     void placeWindow(const QRect &area);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildSelectionPage();
     void buildTableSheet();
+    void buildActions();
+    QAction *addKey(QWidget *owner, const QString &text, const QList<QKeySequence> &keys,
+                    Qt::ShortcutContext context, std::function<void()> command);
+    void updateActions();
     void watch(QWidget *widget, const QString &hint);
-    void layoutEntryFields();
+    bool handleFieldKey(QWidget *field, QKeyEvent *event);
 
-    bool handleKey(QWidget *source, QKeyEvent *event);
-    bool handleWindowKey(QKeyEvent *event);
+    // Modes
+    void setMode(Mode mode);
+    bool correcting() const;
 
     // Tables
     void tabClicked(int index);
@@ -98,28 +98,22 @@ private:
     void chooseFromList(QTreeWidget *list);
 
     // Order entry
-    void codeChanged();
     void confirmCode();
     void confirmCount();
     void updateTotal();
-    void newEntryRow();
     void pickDish();
 
     // Renaming
     void startRenaming();
     void renameTable();
 
-    // Corrections (F9): one change of one line after identification
+    // Corrections (F9)
     void toggleCorrectionMode();
-    void setCorrectionMode(bool on);
-    void selectLine(int row);
-    void moveSelection(int key);
+    void enterCorrections();
+    void leaveCorrections();
     void correctDish();
     void correctCount();
     void deleteLine();
-    CorrectionRecord correctionRecord(quint8 kind) const;
-    void trackCorrectedLine(const ItemRecord &record, const QString &name, int line);
-    void dumpKitchenLists(int line);
 
     // Splitting (F8)
     void splitTable();
@@ -131,7 +125,7 @@ private:
     void reprintReceipt();
     void printTickets();
 
-    QString stolyPath() const;
+    QString tablesFolder() const;
     QString tableFileOf(const QString &name, const char16_t *extension) const;
     RegisterPrintContext printContext() const;
     void reportPrintProblem(const QString &what, const QString &message);
@@ -146,10 +140,9 @@ private:
     KitchenLists m_kitchen;
     TableSession m_session;
     QStringList m_tabNames; // entry 0 stands for the selection page
-    bool m_renaming = false;
-    bool m_correctionMode = false;
-    QChar m_corrector;
-    std::unique_ptr<CorrectionLog> m_correctionLog;
+    Mode m_mode = Mode::Ordering;
+    Mode m_modeBeforeRenaming = Mode::Ordering; // renaming may start while correcting
+    std::unique_ptr<CorrectionMode> m_corrections;
     QString m_formerHint;
     PaymentPrompt m_paymentPrompt;
 
@@ -161,15 +154,16 @@ private:
     QLineEdit *m_tableEdit = nullptr;
     QTreeWidget *m_openTablesList = nullptr;
     QTreeWidget *m_unpaidAccountsList = nullptr;
-    OrderGrid *m_orderGrid = nullptr;
+    TableSheet *m_sheet = nullptr;
+    OrderLinesModel *m_lines = nullptr;
     QLineEdit *m_codeEdit = nullptr;
-    QLabel *m_dishNameLabel = nullptr;
-    QLabel *m_priceLabel = nullptr;
     QLineEdit *m_countEdit = nullptr;
-    QLabel *m_totalField = nullptr;
     QLabel *m_hintPanel = nullptr;
     DishPicker *m_picker = nullptr;
     QHash<QWidget *, QString> m_hints;
+    QAction *m_chooseOpenTableAction = nullptr;
+    QAction *m_payTableAction = nullptr;
+    QList<QAction *> m_sheetActions; // the table sheet's F keys, off while renaming
 };
 
 } // namespace Talirex

@@ -1,8 +1,6 @@
 #include "splittabledialog.h"
 
 #include "core/records/dishlookup.h"
-#include "core/tables/tablefiles.h"
-#include "core/tables/tablesplit.h"
 #include "core/text/datetimeformat.h"
 #include "core/text/numbertext.h"
 #include "core/text/textroutines.h"
@@ -10,8 +8,8 @@
 #include "ui/digitcolumndelegate.h"
 #include "ui/messagebox.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -65,10 +63,10 @@ private:
 
 } // namespace
 
-SplitTableDialog::SplitTableDialog(const QString &stolyPath, const RegisterPrintContext &printing,
+SplitTableDialog::SplitTableDialog(const QString &tablesFolder, const RegisterPrintContext &printing,
                                    QWidget *parent)
     : QDialog(parent),
-      m_stolyPath(stolyPath),
+      m_split(tablesFolder),
       m_printing(printing),
       m_linesGrid(new QTableWidget(0, 4, this)),
       m_targetTableEdit(new QLineEdit(this)),
@@ -89,14 +87,17 @@ SplitTableDialog::SplitTableDialog(const QString &stolyPath, const RegisterPrint
     m_linesGrid->setItemDelegateForColumn(3, new MarkedRowDelegate(true, this));
     m_linesGrid->setMouseTracking(true);
 
+    m_targetTableEdit->setObjectName(u"targetTableEdit"_s);
     m_targetTableEdit->setMaxLength(5);
     m_targetTableEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(u"\\d{0,5}"_s), m_targetTableEdit));
     auto *targetLabel = new QLabel(u"Převést &na účet:"_s, this);
     targetLabel->setBuddy(m_targetTableEdit);
+    m_markedSumLabel->setObjectName(u"markedSumLabel"_s);
     m_markedSumLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_markedSumLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_markedSumLabel->setMinimumWidth(90);
+    m_transferButton->setObjectName(u"transferButton"_s);
 
     auto *side = new QVBoxLayout;
     side->addWidget(targetLabel);
@@ -117,76 +118,57 @@ SplitTableDialog::SplitTableDialog(const QString &stolyPath, const RegisterPrint
     connect(m_transferButton, &QPushButton::clicked, this, &SplitTableDialog::transfer);
     connect(m_finishButton, &QPushButton::clicked, this, &SplitTableDialog::reject);
     connect(m_printButton, &QPushButton::clicked, this, &SplitTableDialog::printOverview);
-    m_linesGrid->installEventFilter(this);
+    const auto addKey
+        = [this](QWidget *owner, const QKeySequence &key, Qt::ShortcutContext context, auto command) {
+              auto *action = new QAction(owner);
+              action->setShortcut(key);
+              action->setShortcutContext(context);
+              connect(action, &QAction::triggered, this, command);
+              owner->addAction(action);
+          };
+    addKey(this, Qt::Key_F2, Qt::WindowShortcut, [this] { m_targetTableEdit->setFocus(); });
+    addKey(this, Qt::Key_F6, Qt::WindowShortcut, [this] { transfer(); });
+    addKey(this, Qt::Key_F8, Qt::WindowShortcut, [this] { printOverview(); });
+    addKey(m_linesGrid, Qt::Key_Insert, Qt::WidgetShortcut,
+           [this] { toggleMark(m_linesGrid->currentRow()); });
     m_targetTableEdit->installEventFilter(this);
 }
 
-SplitTableDialog::~SplitTableDialog()
-{
-    closeWorkFile();
-}
-
-void SplitTableDialog::closeWorkFile()
-{
-    m_source.reset();
-    if (!m_workFile)
-        return;
-    const QString path = m_workFile->path();
-    m_workFile.reset();
-    QFile::remove(path);
-}
+SplitTableDialog::~SplitTableDialog() = default;
 
 bool SplitTableDialog::loadSplit(const QString &tableName, int splitNumber)
 {
-    m_sourceName = paddedTableName(tableName);
-    closeWorkFile();
-    m_workFile = std::make_unique<SharedFile>(m_stolyPath + m_sourceName
-                                              + QString::fromUtf16(TableFile::SplitWorkExt));
-    if (m_workFile->open(FileAccess::ReadWrite, FileSharing::Exclusive, FileCreation::CreateTruncate)
-        != OpenOutcome::Opened) {
-        m_workFile.reset();
+    const SplitSession::LoadOutcome outcome = m_split.load(tableName, splitNumber);
+    if (outcome == SplitSession::LoadOutcome::WorkFileFailed) {
         showMessage(this, u"Vytvoření pomocného souboru selhalo"_s, u"Chyba souborů"_s, MessageIcon::Error);
         return false;
     }
-    setWindowTitle(u"Rozdělení stolu %1"_s.arg(m_sourceName));
-    if (!expandTable(tableFilePath(m_stolyPath, m_sourceName, QString::fromUtf16(TableFile::OpenExt))))
+    setWindowTitle(u"Rozdělení stolu %1"_s.arg(m_split.sourceName()));
+    showPieces();
+    switch (outcome) {
+    case SplitSession::LoadOutcome::TableUnreadable:
+        showMessage(this, u"Stůl nebylo možné načíst"_s, u"Nelze rozdělovat"_s, MessageIcon::Error);
         return false;
-    m_targetTableEdit->setText(proposedSplitTarget(m_sourceName, splitNumber));
-    m_splitNumber = splitNumber;
+    case SplitSession::LoadOutcome::NothingToSplit:
+        showMessage(this, u"Rozdělování nemá smysl"_s, u"Nelze rozdělit"_s, MessageIcon::Information);
+        return false;
+    case SplitSession::LoadOutcome::TableEmpty:
+    case SplitSession::LoadOutcome::WorkFileFailed:
+        return false;
+    case SplitSession::LoadOutcome::Loaded:
+        break;
+    }
+    m_targetTableEdit->setText(m_split.proposedTarget());
     return true;
 }
 
-bool SplitTableDialog::expandTable(const QString &path)
+void SplitTableDialog::showPieces()
 {
-    m_marked.clear();
-    m_pieces.clear();
+    const QList<ItemRecord> &pieces = m_split.pieces();
     m_linesGrid->setRowCount(0);
-    updateMarkedSum();
-    m_source = std::make_unique<SharedFile>(path);
-    if (m_source->open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead) != OpenOutcome::Opened) {
-        m_source.reset();
-        showMessage(this, u"Stůl nebylo možné načíst"_s, u"Nelze rozdělovat"_s, MessageIcon::Error);
-        return false;
-    }
-    const qint64 size = m_source->device().size();
-    m_pieces = Talirex::expandTable(readItemRecords(m_source->device()).records);
-    QByteArray work;
-    for (const ItemRecord &piece : m_pieces)
-        work += piece.toBytes();
-    m_workFile->device().write(work);
-    m_workFile->device().flush();
-    if (size == 0) {
-        m_source.reset();
-        removeSharedFile(path); // nothing left on the table
-        return false;
-    }
-    if (m_pieces.isEmpty()) {
-        showMessage(this, u"Rozdělování nemá smysl"_s, u"Nelze rozdělit"_s, MessageIcon::Information);
-        return false;
-    }
-    m_linesGrid->setRowCount(int(m_pieces.size()));
-    for (int row = 0; row < m_pieces.size(); ++row) {
-        const ItemRecord &piece = m_pieces[row];
+    m_linesGrid->setRowCount(int(pieces.size()));
+    for (int row = 0; row < pieces.size(); ++row) {
+        const ItemRecord &piece = pieces[row];
         const QString name = lookupDish(m_printing.menu, piece.code).name;
         const QStringList texts{czechLongTime(dateTimeFromDouble(piece.writtenAt).time()),
                                 QString::number(piece.code), name, moneyText(piece.price)};
@@ -198,18 +180,17 @@ bool SplitTableDialog::expandTable(const QString &path)
             m_linesGrid->setItem(row, column, item);
         }
     }
-    m_linesGrid->selectRow(0);
-    return true;
+    if (!pieces.isEmpty())
+        m_linesGrid->selectRow(0);
+    updateMarkedSum();
 }
 
 void SplitTableDialog::toggleMark(int row)
 {
-    if (row < 0 || row >= m_pieces.size())
+    if (row < 0 || row >= m_split.pieces().size())
         return;
-    const int piece = row + 1;
-    if (!m_marked.remove(piece))
-        m_marked.insert(piece);
-    const bool marked = m_marked.contains(piece);
+    m_split.toggleMark(row);
+    const bool marked = m_split.isMarked(row);
     for (int column = 0; column < 4; ++column)
         m_linesGrid->item(row, column)->setData(MarkedRole, marked);
     if (row + 1 < m_linesGrid->rowCount())
@@ -219,24 +200,23 @@ void SplitTableDialog::toggleMark(int row)
 
 void SplitTableDialog::updateMarkedSum()
 {
-    float sum = 0;
-    for (int piece : std::as_const(m_marked))
-        sum += m_pieces.value(piece - 1).price;
+    const float sum = m_split.markedSum();
     m_markedSumLabel->setText(moneyText(sum));
     m_transferButton->setEnabled(sum > 0);
 }
 
 bool SplitTableDialog::checkTarget()
 {
-    const QString target = trimTrailingSpaces(m_targetTableEdit->text());
-    if (target.isEmpty()) {
+    switch (m_split.checkTarget(m_targetTableEdit->text())) {
+    case SplitSession::TargetCheck::Empty:
         showMessage(this, u"Neplatný název stolu!"_s, u"Nelze převést"_s, MessageIcon::Warning);
         return false;
-    }
-    if (QFileInfo::exists(tableFilePath(m_stolyPath, target, QString::fromUtf16(TableFile::OpenExt)))) {
-        showMessage(this, u"Stůl %1 je již obsazen"_s.arg(removeSpaces(target)), u"Nelze převést"_s,
-                    MessageIcon::Warning);
+    case SplitSession::TargetCheck::Taken:
+        showMessage(this, u"Stůl %1 je již obsazen"_s.arg(removeSpaces(m_targetTableEdit->text())),
+                    u"Nelze převést"_s, MessageIcon::Warning);
         return false;
+    case SplitSession::TargetCheck::Usable:
+        break;
     }
     return true;
 }
@@ -249,19 +229,15 @@ void SplitTableDialog::transfer()
         m_targetTableEdit->setFocus();
         return;
     }
-    m_source.reset(); // the transfer moves the file itself
-    const TransferOutcome outcome
-        = transferSplitPieces(m_stolyPath, m_sourceName, m_targetTableEdit->text(), m_pieces, m_marked);
+    const TransferOutcome outcome = m_split.transfer(m_targetTableEdit->text());
     if (outcome != TransferOutcome::Transferred)
         showMessage(this, u"Při převodu došlo k chybě."_s, u"Nelze převést"_s, MessageIcon::Error);
-    const bool nothingLeft = outcome == TransferOutcome::Transferred
-                             && !QFileInfo::exists(tableFilePath(m_stolyPath, m_sourceName,
-                                                                 QString::fromUtf16(TableFile::OpenExt)));
-    if (nothingLeft) {
+    if (outcome == TransferOutcome::Transferred && !m_split.sourceLeft()) {
         accept(); // every piece has moved
         return;
     }
-    if (loadSplit(m_sourceName, m_splitNumber + (outcome == TransferOutcome::Transferred ? 1 : 0)))
+    if (loadSplit(m_split.sourceName(),
+                  m_split.splitNumber() + (outcome == TransferOutcome::Transferred ? 1 : 0)))
         m_targetTableEdit->setFocus();
     else
         accept();
@@ -270,7 +246,7 @@ void SplitTableDialog::transfer()
 void SplitTableDialog::printOverview()
 {
     const SlotPrintResult result
-        = printSplitOverview(m_printing, m_stolyPath + m_sourceName, m_targetTableEdit->text(), m_pieces);
+        = printSplitOverview(m_printing, m_split.sourcePath(), m_targetTableEdit->text(), m_split.pieces());
     if (result.status == SlotPrintResult::Status::SlotNotUsed)
         showMessage(this, u"Přehled není možno vytisknout"_s, u"Tiskárna nebyla nastavena"_s,
                     MessageIcon::Information);
@@ -278,19 +254,18 @@ void SplitTableDialog::printOverview()
         showMessage(this, u"Chyba tiskárny"_s, u"Nelze tisknout"_s, MessageIcon::Error);
 }
 
+// Enter and Esc in the target field mean something else than in the grid:
+// Enter goes on to the grid, Esc empties the field (an empty one ends the
+// dialog). Leaving the field checks the target.
 bool SplitTableDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (watched == m_targetTableEdit && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == m_linesGrid && key->key() == Qt::Key_Insert) {
-            toggleMark(m_linesGrid->currentRow());
-            return true;
-        }
-        if (watched == m_targetTableEdit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             m_linesGrid->setFocus();
             return true;
         }
-        if (watched == m_targetTableEdit && key->key() == Qt::Key_Escape) {
+        if (key->key() == Qt::Key_Escape) {
             if (m_targetTableEdit->text().isEmpty())
                 reject();
             else
@@ -309,27 +284,14 @@ bool SplitTableDialog::eventFilter(QObject *watched, QEvent *event)
 
 void SplitTableDialog::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F2:
-        m_targetTableEdit->setFocus();
-        return;
-    case Qt::Key_F6:
-        transfer();
-        return;
-    case Qt::Key_F8:
-        printOverview();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return; // no default button
-    default:
-        QDialog::keyPressEvent(event); // Esc ends the dialog
-    }
+    QDialog::keyPressEvent(event); // Esc ends the dialog
 }
 
 void SplitTableDialog::hideEvent(QHideEvent *event)
 {
-    closeWorkFile();
+    m_split.close();
     QDialog::hideEvent(event);
 }
 

@@ -53,21 +53,21 @@ KitchenTickets KitchenLists::takeTickets()
         KitchenLine sent = m_sent[i];
         if (sent.record.code != current.record.code) {
             tickets.newItems.append(current);
-            tickets.stornoItems.append(sent);
+            tickets.cancelledItems.append(sent);
         } else if (current.record.count > sent.record.count) {
             current.record.count -= sent.record.count;
             tickets.newItems.append(current);
         } else if (current.record.count < sent.record.count) {
             sent.record.count -= current.record.count;
-            tickets.stornoItems.append(sent);
+            tickets.cancelledItems.append(sent);
         }
     }
-    tickets.stornoItems += m_removed;
+    tickets.cancelledItems += m_removed;
     clear();
     // Placeholders and zero differences print nothing.
     const auto nothingToCook = [](const KitchenLine &p) { return p.record.count <= 0; };
     tickets.newItems.removeIf(nothingToCook);
-    tickets.stornoItems.removeIf(nothingToCook);
+    tickets.cancelledItems.removeIf(nothingToCook);
     return tickets;
 }
 

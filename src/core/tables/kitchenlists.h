@@ -16,8 +16,8 @@ struct KitchenLine {
 // What the kitchen has to be told when a table is left.
 struct KitchenTickets {
     QList<KitchenLine> newItems; // to cook
-    QList<KitchenLine> stornoItems; // to cancel
-    bool isEmpty() const { return newItems.isEmpty() && stornoItems.isEmpty(); }
+    QList<KitchenLine> cancelledItems; // to cancel
+    bool isEmpty() const { return newItems.isEmpty() && cancelledItems.isEmpty(); }
 };
 
 // The kitchen dishes of the table being shown: as they were when the table

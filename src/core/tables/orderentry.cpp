@@ -1,6 +1,5 @@
 #include "core/tables/orderentry.h"
 
-#include "core/records/dishlookup.h"
 #include "core/text/numbertext.h"
 #include "core/text/textroutines.h"
 
@@ -31,23 +30,19 @@ float lineTotal(float price, qint32 count)
     return price * float(count);
 }
 
-float priceOfText(const QString &priceText)
+float shownMoney(long double value)
 {
-    return float(parseDecimalOr(priceText, 0));
+    // Through the text itself: its rounding (half away from zero on the
+    // exact binary value, and the switch to significant digits) is the one
+    // the waiter sees, and values that are no number ("NAN") count as 0.
+    return float(parseDecimalOr(moneyText(value), 0));
 }
 
-OrderLine orderLineOf(const ItemRecord &record, const NameValueList &menu)
-{
-    const DishInfo dish = lookupDish(menu, record.code);
-    return {QString::number(record.code), dish.name, moneyText(record.price),
-            QString::number(record.count) + u'x', moneyText(lineTotal(record.price, record.count))};
-}
-
-float ordersTotal(const QList<OrderLine> &lines)
+float ordersTotal(const QList<ItemRecord> &lines)
 {
     float total = 0;
-    for (const OrderLine &line : lines)
-        total += float(parseDecimalOr(line.totalText, 0));
+    for (const ItemRecord &line : lines)
+        total += shownMoney(lineTotal(line.price, line.count));
     return total;
 }
 

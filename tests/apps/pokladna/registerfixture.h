@@ -1,19 +1,16 @@
 #pragma once
 
-// A temporary workplace with a small menu and a register window on it.
+// A register window on a temporary workplace, and the waiter's keyboard.
 
-#include "apps/pokladna/ordergrid.h"
+#include "apps/pokladna/orderlinesmodel.h"
 #include "apps/pokladna/registerwindow.h"
-#include "core/records/menufile.h"
-#include "core/tables/tablerecords.h"
+#include "support/testworkplace.h"
 #include "support/messagerecorder.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
+#include <QTableView>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <memory>
 
@@ -21,22 +18,10 @@ using namespace Talirex;
 
 using namespace Qt::StringLiterals;
 
-class RegisterFixture
+class RegisterFixture : public TestWorkplace
 {
 public:
-    RegisterFixture()
-        : store(dir.filePath(u"settings.ini"_s))
-    {
-        qputenv("TALIREX_SPOOL", QFile::encodeName(spool()));
-        for (const char *role : {"Normy", "Stoly", "Output", "Opravy"}) {
-            QDir(dir.path()).mkpath(QLatin1String(role));
-            startup.directories.append(QLatin1String(role), dir.path() + u'/' + QLatin1String(role) + u'/');
-        }
-        saveDishes(startup.filePath(DirectoryRole::Normy, u"jidla.nrm"_s),
-                   {dish(7, u"Plzeň 12° 0,5 l"_s, 52, 0), dish(12, u"Gulášová polévka"_s, 65, 1),
-                    dish(201, u"Svíčková"_s, 219.5f, 1)});
-        startWindow();
-    }
+    RegisterFixture() { startWindow(); }
 
     // A new register on the workplace, as after a restart.
     void startWindow(SettingsStore *settings = nullptr)
@@ -50,24 +35,23 @@ public:
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
-    static Dish dish(quint16 code, const QString &name, float price, quint8 group)
+    // A widget of the window by its object name ("codeEdit", "countEdit",
+    // "tableEdit", "orderGrid", "openTablesList", "unpaidAccountsList",
+    // "dishNameLabel", "totalLabel", "tableTabs", "hintPanel", ...).
+    template<typename T = QWidget>
+    T *find(const QString &objectName) const
     {
-        Dish d;
-        d.code = code;
-        d.name = name;
-        d.price = price;
-        d.group = group;
-        d.vatClass = 1;
-        return d;
+        T *widget = window->findChild<T *>(objectName);
+        if (!widget)
+            qFatal("The register window has no %s", qPrintable(objectName));
+        return widget;
     }
-
-    QString stoly() const { return startup.directoryPath(DirectoryRole::Stoly); }
-    QString spool() const { return dir.filePath(u"spool"_s); }
-    // Printed documents: PDF files of the spool folder whose name starts so.
-    QStringList printed(const QString &titleStart) const
-    {
-        return QDir(spool()).entryList({titleStart + u"*.pdf"}, QDir::Files);
-    }
+    QLineEdit *field(const QString &objectName) const { return find<QLineEdit>(objectName); }
+    QTableView *grid() const { return find<QTableView>(u"orderGrid"_s); }
+    // The text of a cell of the order grid (OrderLinesModel's columns).
+    QString cell(int row, int column) const { return grid()->model()->index(row, column).data().toString(); }
+    int lineCount() const { return static_cast<const OrderLinesModel *>(grid()->model())->lineCount(); }
+    bool correcting() const { return window->mode() == RegisterWindow::Mode::Correcting; }
 
     // Keys go to whatever has the focus, as a waiter's keyboard would
     // (the window's focus child while a closed dialog gives the window back).
@@ -76,16 +60,25 @@ public:
         QWidget *widget = QApplication::focusWidget();
         return widget ? widget : window->focusWidget();
     }
-    void type(const QString &text) { QTest::keyClicks(focused(), text); }
+    // Keys, and with them the register's shortcuts, reach the active window
+    // only. When a dialog has closed, the window system gives the register
+    // its focus back before the next key arrives.
+    void waitForKeyboard() { QTRY_VERIFY(QApplication::activeWindow() != nullptr); }
+    void type(const QString &text)
+    {
+        waitForKeyboard();
+        QTest::keyClicks(focused(), text);
+    }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        waitForKeyboard();
         QTest::keyClick(focused(), key, modifiers);
     }
 
     void openTable(const QString &name)
     {
-        window->tableField()->setFocus();
-        window->tableField()->clear();
+        field(u"tableEdit"_s)->setFocus();
+        field(u"tableEdit"_s)->clear();
         type(name);
         press(Qt::Key_Return);
     }
@@ -98,17 +91,6 @@ public:
         press(Qt::Key_Return);
     }
 
-    QList<ItemRecord> fileItems(const QString &fileName) const
-    {
-        QFile f(stoly() + fileName);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return readItemRecords(f).records;
-    }
-
-    QTemporaryDir dir;
-    SettingsStore store;
-    StartupSettings startup;
     std::unique_ptr<RegisterWindow> window;
     MessageRecorder messages;
 };

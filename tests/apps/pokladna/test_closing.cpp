@@ -2,8 +2,12 @@
 #include "core/files/sharedfile.h"
 #include "core/settings/workplacesettings.h"
 #include "registerfixture.h"
+#include "ui/progressdialog.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace Talirex;
@@ -27,15 +31,15 @@ private Q_SLOTS:
         r.press(Qt::Key_F5);
         QCOMPARE(r.messages.texts(), QStringList({u"Účet bude uzavřen\r\nPokračovat?"_s}));
         QVERIFY(!r.window->tableShown());
-        QVERIFY(!QFile::exists(r.stoly() + u"12   .stl"));
-        QFile closed(r.stoly() + u"12   .stc");
+        QVERIFY(!QFile::exists(r.tablesFolder() + u"12   .stl"));
+        QFile closed(r.tablesFolder() + u"12   .stc");
         QVERIFY(closed.open(QIODevice::ReadOnly));
         const std::optional<AccountRecord> account = readAccountRecord(closed);
         closed.close();
         QCOMPARE(account->header.receiptNumber, 41);
         QCOMPARE(account->items.size(), 2);
         QCOMPARE(readReceiptCounter(r.store), 42);
-        QCOMPARE(r.window->unpaidList()->topLevelItem(0)->text(1), u"323,50"_s);
+        QCOMPARE(r.find<QTreeWidget>(u"unpaidAccountsList"_s)->topLevelItem(0)->text(1), u"323,50"_s);
         QCOMPARE(r.printed(u"Účet 12"_s).size(), 1);
         QCOMPARE(r.printed(u"Bon"_s).size(), 1); // the new kitchen dish
 
@@ -56,8 +60,8 @@ private Q_SLOTS:
         r.openTable(u"12"_s);
         QCOMPARE(double(asked), 323.5);
         QVERIFY(r.window->tableShown()); // opened anew, empty
-        QCOMPARE(r.window->grid()->lineCount(), 0);
-        QVERIFY(!QFile::exists(r.stoly() + u"12   .stc"));
+        QCOMPARE(r.lineCount(), 0);
+        QVERIFY(!QFile::exists(r.tablesFolder() + u"12   .stc"));
         QFile journal(r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_s));
         QVERIFY(journal.open(QIODevice::ReadOnly));
         const RecordsRead<AccountRecord> paid = readAccountRecords(journal);
@@ -77,7 +81,7 @@ private Q_SLOTS:
         r.press(Qt::Key_F5);
         QCOMPARE(r.messages.texts().last(), u"Není zadán počet!\r\nUpravit?"_s);
         QVERIFY(r.window->tableShown());
-        QVERIFY(!QFile::exists(r.stoly() + u"7    .stc"));
+        QVERIFY(!QFile::exists(r.tablesFolder() + u"7    .stc"));
 
         r.press(Qt::Key_F5, Qt::ControlModifier);
         QCOMPARE(r.messages.texts().last(), u"Nemám co tisknout!"_s);
@@ -85,9 +89,9 @@ private Q_SLOTS:
         r.messages.answerNext(QMessageBox::Yes);
         r.messages.answerNext(QMessageBox::No); // the unconfirmed line is not part of it
         r.press(Qt::Key_F5);
-        QFile closed(r.stoly() + u"7    .stc");
+        QFile closed(r.tablesFolder() + u"7    .stc");
         QCOMPARE(closed.size(), 36);
-        QCOMPARE(r.window->unpaidList()->topLevelItem(0)->text(1), u"0,00"_s);
+        QCOMPARE(r.find<QTreeWidget>(u"unpaidAccountsList"_s)->topLevelItem(0)->text(1), u"0,00"_s);
     }
 
     void accountHeldElsewhereIsNotOfferedForPayment()
@@ -97,7 +101,7 @@ private Q_SLOTS:
         r.order(u"7"_s, u"1"_s);
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F5);
-        SharedFile printing(r.stoly() + u"9    .stc"); // another register reprints it
+        SharedFile printing(r.tablesFolder() + u"9    .stc"); // another register reprints it
         QCOMPARE(printing.open(FileAccess::Read, FileSharing::Exclusive), OpenOutcome::Opened);
         bool asked = false;
         r.window->setPaymentPrompt([&](const QString &, long double) { return asked = true; });
@@ -105,9 +109,53 @@ private Q_SLOTS:
         r.messages.answerNext(QMessageBox::Yes);
         r.openTable(u"9"_s);
         QVERIFY(!asked);
-        QCOMPARE(r.messages.texts().last(), u"Soubor "_s + r.stoly() + u"9    .stc nelze otevřít.");
+        QCOMPARE(r.messages.texts().last(), u"Soubor "_s + r.tablesFolder() + u"9    .stc nelze otevřít.");
         QVERIFY(!r.window->tableShown());
-        QVERIFY(QFile::exists(r.stoly() + u"9    .stc"));
+        QVERIFY(QFile::exists(r.tablesFolder() + u"9    .stc"));
+    }
+
+    // While another program holds the sales journal, paying waits under a
+    // progress window; Esc there gives up, and the account stays unpaid.
+    void paymentGivesUpWaitingForTheJournal()
+    {
+        RegisterFixture r;
+        r.openTable(u"9"_s);
+        r.order(u"7"_s, u"1"_s);
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F5);
+        SharedFile salesProgram(r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_s));
+        QCOMPARE(salesProgram.open(FileAccess::ReadWrite, FileSharing::Exclusive, FileCreation::OpenOrCreate),
+                 OpenOutcome::Opened);
+        r.window->setPaymentPrompt([](const QString &, long double) { return true; });
+
+        QString caption;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<ProgressDialog *>(widget);
+                if (progress && progress->isVisible() && progress->isActiveWindow()) {
+                    caption = progress->windowTitle();
+                    QTest::keyClick(progress, Qt::Key_Escape);
+                    poll.stop();
+                }
+            }
+        });
+        poll.start(20);
+        // Should Esc not end the wait, the journal comes free and the test fails.
+        QTimer release;
+        release.setSingleShot(true);
+        QObject::connect(&release, &QTimer::timeout, [&] { salesProgram.close(); });
+        release.start(5000);
+        r.messages.clear();
+        r.messages.answerNext(QMessageBox::Yes);
+        r.openTable(u"9"_s);
+
+        QCOMPARE(caption, u"Čekám na uvolnění souboru."_s);
+        QCOMPARE(r.messages.texts(), QStringList({u"Zaplatit?"_s, u"Účet nebyl uzavřen."_s}));
+        QVERIFY(!r.window->tableShown());
+        QVERIFY(QFile::exists(r.tablesFolder() + u"9    .stc"));
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<ProgressDialog *>(widget) || !widget->isVisible());
     }
 
     void reprintFromTheUnpaidList()
@@ -118,7 +166,7 @@ private Q_SLOTS:
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F5);
         r.press(Qt::Key_F4); // to the unpaid list
-        QVERIFY(r.window->unpaidList()->hasFocus());
+        QVERIFY(r.find<QTreeWidget>(u"unpaidAccountsList"_s)->hasFocus());
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F9);
         QCOMPARE(r.messages.texts().last(), u"Opravdu chcete účet vytisknout ještě jednou?"_s);
@@ -154,18 +202,19 @@ private Q_SLOTS:
         PaymentDialog form;
         bool result = false;
         QTimer::singleShot(0, [&] {
-            form.incoming()->setText(received);
-            QCOMPARE(form.giveBack()->text(), change);
+            form.findChild<QLineEdit *>(u"receivedEdit"_s)->setText(received);
+            QCOMPARE(form.findChild<QLabel *>(u"changeLabel"_s)->text(), change);
             QCOMPARE(int(form.changeState()), state);
-            QTest::keyClick(form.incoming(), Qt::Key_Return, Qt::ControlModifier); // swallowed
+            QTest::keyClick(form.findChild<QLineEdit *>(u"receivedEdit"_s), Qt::Key_Return,
+                            Qt::ControlModifier); // swallowed
             QVERIFY(form.isVisible());
-            QTest::keyClick(form.incoming(), Qt::Key_Return);
+            QTest::keyClick(form.findChild<QLineEdit *>(u"receivedEdit"_s), Qt::Key_Return);
             if (form.isVisible())
                 form.reject();
         });
         result = form.ask(u"12   "_s, 323.5L);
         QCOMPARE(form.windowTitle(), u"Zaplacení účtu za stůl 12   "_s);
-        QCOMPARE(form.toPay()->text(), u"323,50"_s);
+        QCOMPARE(form.findChild<QLabel *>(u"toPayLabel"_s)->text(), u"323,50"_s);
         QCOMPARE(result, message.isEmpty());
         QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }

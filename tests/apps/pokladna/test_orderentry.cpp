@@ -2,8 +2,11 @@
 #include "core/files/sharedfile.h"
 #include "registerfixture.h"
 
+#include <QLabel>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace Talirex;
@@ -20,13 +23,13 @@ private Q_SLOTS:
         RegisterFixture r;
         r.openTable(u"12"_s);
         QVERIFY(r.window->tableShown());
-        QVERIFY(r.window->codeField()->hasFocus());
+        QVERIFY(r.field(u"codeEdit"_s)->hasFocus());
         r.order(u"0007"_s, u"2"_s);
-        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Code), u"0007"_s);
-        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Count), u"2x"_s);
-        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Total), u"104,00"_s);
-        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Number), u"2"_s); // the entry row
-        QCOMPARE(r.window->totalLabel()->text(), u"104,00"_s);
+        QCOMPARE(r.cell(0, OrderLinesModel::Code), u"0007"_s);
+        QCOMPARE(r.cell(0, OrderLinesModel::Count), u"2x"_s);
+        QCOMPARE(r.cell(0, OrderLinesModel::Total), u"104,00"_s);
+        QCOMPARE(r.cell(1, OrderLinesModel::Number), u"2"_s); // the entry row
+        QCOMPARE(r.find<QLabel>(u"totalLabel"_s)->text(), u"104,00"_s);
 
         // The line is on disk before the table is left.
         QList<ItemRecord> items = r.fileItems(u"12   .stl"_s);
@@ -37,9 +40,9 @@ private Q_SLOTS:
 
         r.press(Qt::Key_Escape);
         QVERIFY(!r.window->tableShown());
-        QCOMPARE(r.window->openTablesList()->topLevelItemCount(), 1);
-        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(0), u"12   "_s);
-        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(1), u"104,00"_s);
+        QCOMPARE(r.find<QTreeWidget>(u"openTablesList"_s)->topLevelItemCount(), 1);
+        QCOMPARE(r.find<QTreeWidget>(u"openTablesList"_s)->topLevelItem(0)->text(0), u"12   "_s);
+        QCOMPARE(r.find<QTreeWidget>(u"openTablesList"_s)->topLevelItem(0)->text(1), u"104,00"_s);
         QVERIFY(r.messages.messages().isEmpty());
         QVERIFY(r.printed(u"Bon"_s).isEmpty()); // bar dishes never go to the kitchen
     }
@@ -50,41 +53,41 @@ private Q_SLOTS:
         r.openTable(u"3"_s);
         r.order(u"12"_s, u"1"_s);
         r.order(u"0012"_s, u"3"_s);
-        QCOMPARE(r.window->grid()->cell(0, OrderGrid::Code), u"0012"_s); // new lines: four digits
-        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Name), u"Gulášová polévka"_s);
+        QCOMPARE(r.cell(0, OrderLinesModel::Code), u"0012"_s); // new lines: four digits
+        QCOMPARE(r.cell(1, OrderLinesModel::Name), u"Gulášová polévka"_s);
         r.press(Qt::Key_Escape);
         r.openTable(u"3"_s);
-        QCOMPARE(r.window->grid()->cell(1, OrderGrid::Code), u"12"_s); // loaded lines show the number
-        QCOMPARE(r.window->grid()->lineCount(), 2);
-        QCOMPARE(r.window->totalLabel()->text(), u"260,00"_s);
+        QCOMPARE(r.cell(1, OrderLinesModel::Code), u"12"_s); // loaded lines show the number
+        QCOMPARE(r.lineCount(), 2);
+        QCOMPARE(r.find<QLabel>(u"totalLabel"_s)->text(), u"260,00"_s);
     }
 
     void unknownCodeAndBadCountsAreRefused()
     {
         RegisterFixture r;
         r.openTable(u"4"_s);
-        QVERIFY(r.window->nameLabel()->text().isEmpty()); // not the selection page's "Exit"
+        QVERIFY(r.find<QLabel>(u"dishNameLabel"_s)->text().isEmpty()); // not the selection page's "Exit"
         r.press(Qt::Key_Return);
-        QVERIFY(r.window->codeField()->hasFocus());
+        QVERIFY(r.field(u"codeEdit"_s)->hasFocus());
         r.type(u"99"_s);
-        QVERIFY(r.window->nameLabel()->text().isEmpty());
+        QVERIFY(r.find<QLabel>(u"dishNameLabel"_s)->text().isEmpty());
         r.press(Qt::Key_Return);
-        QVERIFY(r.window->codeField()->hasFocus());
+        QVERIFY(r.field(u"codeEdit"_s)->hasFocus());
         r.press(Qt::Key_Tab);
-        QVERIFY(r.window->codeField()->hasFocus());
-        r.window->countField()->setFocus(); // the mouse cannot take it away either
-        QTRY_VERIFY(r.window->codeField()->hasFocus());
+        QVERIFY(r.field(u"codeEdit"_s)->hasFocus());
+        r.field(u"countEdit"_s)->setFocus(); // the mouse cannot take it away either
+        QTRY_VERIFY(r.field(u"codeEdit"_s)->hasFocus());
 
-        r.window->codeField()->clear();
+        r.field(u"codeEdit"_s)->clear();
         r.type(u"7"_s);
         r.press(Qt::Key_Return);
-        QVERIFY(r.window->countField()->hasFocus());
+        QVERIFY(r.field(u"countEdit"_s)->hasFocus());
         for (const QString &count : {u"0"_s, QString()}) {
-            r.window->countField()->setText(count);
+            r.field(u"countEdit"_s)->setText(count);
             r.press(Qt::Key_Return);
-            QVERIFY(r.window->countField()->hasFocus());
+            QVERIFY(r.field(u"countEdit"_s)->hasFocus());
         }
-        QCOMPARE(r.window->grid()->lineCount(), 0);
+        QCOMPARE(r.lineCount(), 0);
         QCOMPARE(r.fileItems(u"4    .stl"_s).size(), 0);
 
         // Esc with an unconfirmed count asks first; Yes stays on the table.
@@ -94,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(r.window->tableShown());
         r.press(Qt::Key_Escape); // the default answer is No: the table is left
         QVERIFY(!r.window->tableShown());
-        QVERIFY(!QFile::exists(r.stoly() + u"4    .stl")); // nothing ordered, nothing left behind
+        QVERIFY(!QFile::exists(r.tablesFolder() + u"4    .stl")); // nothing ordered, nothing left behind
     }
 
     void choosingAnotherTabLeavesTheTable()
@@ -104,13 +107,13 @@ private Q_SLOTS:
         r.press(Qt::Key_Escape);
         r.openTable(u"6"_s);
         r.order(u"12"_s, u"2"_s); // a kitchen dish
-        QTabBar *tabs = r.window->tableTabs();
+        QTabBar *tabs = r.find<QTabBar>(u"tableTabs"_s);
         tabs->setCurrentIndex(1); // the waiter clicks table 5's tab
         QCOMPARE(r.window->currentTableName(), u"5    "_s);
         QCOMPARE(r.printed(u"Bon"_s).size(), 1);
         tabs->setCurrentIndex(0);
         QVERIFY(!r.window->tableShown());
-        QVERIFY(!QFile::exists(r.stoly() + u"5    .stl"));
+        QVERIFY(!QFile::exists(r.tablesFolder() + u"5    .stl"));
     }
 
     void tableHeldByAnotherRegister()
@@ -120,20 +123,66 @@ private Q_SLOTS:
         r.order(u"7"_s, u"1"_s);
         r.press(Qt::Key_Escape);
 
-        SharedFile other(r.stoly() + u"8    .stl");
+        SharedFile other(r.tablesFolder() + u"8    .stl");
         QCOMPARE(other.open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead), OpenOutcome::Opened);
-        r.window->tableField()->setFocus();
+        r.field(u"tableEdit"_s)->setFocus();
         r.press(Qt::Key_F4); // refreshes nothing; the list is read at each showing
         r.openTable(u""_s);
-        QCOMPARE(r.window->openTablesList()->topLevelItem(0)->text(1), u"0,00"_s);
+        QCOMPARE(r.find<QTreeWidget>(u"openTablesList"_s)->topLevelItem(0)->text(1), u"0,00"_s);
 
         r.openTable(u"8"_s);
-        QCOMPARE(r.window->grid()->lineCount(), 0);
+        QCOMPARE(r.lineCount(), 0);
         r.order(u"7"_s, u"1"_s);
         QCOMPARE(r.messages.texts(), QStringList({u"Chyba zapisu"_s}));
-        QCOMPARE(r.window->grid()->lineCount(), 0);
+        QCOMPARE(r.lineCount(), 0);
         other.close();
         QCOMPARE(r.fileItems(u"8    .stl"_s).size(), 1);
+    }
+
+    // The selection page's keys act where the focus is: F3 and Down in the
+    // table field go to the open tables, F4 to the unpaid accounts, Esc in a
+    // list back to the table field; in the lists the arrows stay theirs.
+    void selectionPageKeys_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<int>("openListRow");
+        const QString field = u"tableEdit"_s, open = u"openTablesList"_s, unpaid = u"unpaidAccountsList"_s;
+        QTest::newRow("F3 in the field") << field << int(Qt::Key_F3) << open << 0;
+        QTest::newRow("Down in the field") << field << int(Qt::Key_Down) << open << 0;
+        QTest::newRow("F4 in the field") << field << int(Qt::Key_F4) << unpaid << 0;
+        QTest::newRow("F4 in a list") << open << int(Qt::Key_F4) << unpaid << 0;
+        QTest::newRow("F3 in a list") << unpaid << int(Qt::Key_F3) << unpaid << 0;
+        QTest::newRow("Down in a list") << open << int(Qt::Key_Down) << open << 1;
+        QTest::newRow("Esc in a list") << unpaid << int(Qt::Key_Escape) << field << 0;
+        QTest::newRow("F9 in the open tables") << open << int(Qt::Key_F9) << open << 0;
+    }
+    void selectionPageKeys()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, key);
+        QFETCH(QString, focusAfter);
+        QFETCH(int, openListRow);
+        RegisterFixture r;
+        for (const QString &table : {u"5"_s, u"8"_s}) {
+            r.openTable(table);
+            r.order(u"7"_s, u"1"_s);
+            r.press(Qt::Key_Escape);
+        }
+        r.openTable(u"6"_s);
+        r.order(u"7"_s, u"1"_s);
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F5);
+        r.messages.clear();
+        auto *openList = r.find<QTreeWidget>(u"openTablesList"_s);
+        openList->setCurrentItem(openList->topLevelItem(0));
+        r.find(start)->setFocus();
+        r.press(Qt::Key(key));
+        QCOMPARE(r.focused()->objectName(), focusAfter);
+        QCOMPARE(openList->indexOfTopLevelItem(openList->currentItem()), openListRow);
+        QVERIFY(!r.window->tableShown());
+        QVERIFY(r.messages.texts().isEmpty());
     }
 
     void renaming_data()
@@ -163,11 +212,11 @@ private Q_SLOTS:
 
         r.messages.answerNext(QMessageBox::Yes);
         r.press(Qt::Key_F4);
-        QVERIFY(r.window->tableField()->hasFocus());
-        QVERIFY(r.window->tableField()->isVisible()); // the waiter sees what he types
+        QVERIFY(r.field(u"tableEdit"_s)->hasFocus());
+        QVERIFY(r.field(u"tableEdit"_s)->isVisible()); // the waiter sees what he types
         r.press(Qt::Key_F8); // nothing else happens while renaming
         QCOMPARE(r.messages.texts().size(), 1);
-        QCOMPARE(r.window->statusHint(), u"Nový název stolu+Enter / (Esc-zrušit)"_s);
+        QCOMPARE(r.find<QLabel>(u"hintPanel"_s)->text(), u"Nový název stolu+Enter / (Esc-zrušit)"_s);
         r.type(typed);
         r.press(escape ? Qt::Key_Escape : Qt::Key_Return);
         if (!messages.isEmpty()) {
@@ -176,8 +225,9 @@ private Q_SLOTS:
         QCOMPARE(r.messages.texts().mid(1), messages);
         QVERIFY(r.window->tableShown());
         QCOMPARE(r.window->currentTableName(), expectedName.leftJustified(5, u' '));
-        QCOMPARE(r.window->tableTabs()->tabText(r.window->tableTabs()->currentIndex()), expectedName);
-        QCOMPARE(r.window->grid()->lineCount(), 1);
+        QCOMPARE(r.find<QTabBar>(u"tableTabs"_s)->tabText(r.find<QTabBar>(u"tableTabs"_s)->currentIndex()),
+                 expectedName);
+        QCOMPARE(r.lineCount(), 1);
 
         r.order(u"7"_s, u"1"_s); // the table's file is held again under its name
         QCOMPARE(r.fileItems(expectedName.leftJustified(5, u' ') + u".stl").size(), 2);
@@ -190,19 +240,19 @@ private Q_SLOTS:
         r.openTable(u"5"_s);
         bool reached = false;
         QTimer::singleShot(0, [&] {
-            DishPicker *picker = r.window->dishPicker();
+            DishPicker *picker = r.find<DishPicker>(u"dishPicker"_s);
             reached = picker->isVisible();
             QTest::keyClick(picker, Qt::Key_F3);
-            QTest::keyClicks(picker->searchField(), u"sv"_s);
-            QTest::keyClick(picker->searchField(), Qt::Key_Return); // to the grid
-            QTest::keyClick(picker->grid(), Qt::Key_Return);
+            QTest::keyClicks(picker->findChild<QLineEdit *>(u"searchEdit"_s), u"sv"_s);
+            QTest::keyClick(picker->findChild<QLineEdit *>(u"searchEdit"_s), Qt::Key_Return); // to the grid
+            QTest::keyClick(picker->findChild<QTableWidget *>(u"dishGrid"_s), Qt::Key_Return);
             if (picker->isVisible())
                 picker->reject(); // never leave the test waiting
         });
         r.press(Qt::Key_F7);
         QVERIFY(reached);
-        QCOMPARE(r.window->codeField()->text(), u"0201"_s);
-        QCOMPARE(r.window->nameLabel()->text(), u"Svíčková"_s);
+        QCOMPARE(r.field(u"codeEdit"_s)->text(), u"0201"_s);
+        QCOMPARE(r.find<QLabel>(u"dishNameLabel"_s)->text(), u"Svíčková"_s);
     }
 };
 

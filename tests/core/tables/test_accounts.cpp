@@ -3,6 +3,7 @@
 #include "core/settings/workplacesettings.h"
 #include "core/tables/accountclosing.h"
 #include "core/tables/accountpayment.h"
+#include "core/tables/closedaccount.h"
 #include "core/tables/tablefiles.h"
 #include "core/text/datetimeformat.h"
 #include "support/testitems.h"
@@ -199,6 +200,27 @@ private Q_SLOTS:
         QCOMPARE(printing.open(FileAccess::Read, FileSharing::Exclusive), OpenOutcome::Opened);
         QCOMPARE(payClosedAccount(held, journal(), giveUp), PaymentOutcome::AccountUnreadable);
         QVERIFY(QFile::exists(held));
+    }
+
+    // Payment and reprint read a closed account exclusively and hold it while
+    // they use it: nobody pays an account while it prints.
+    void closedAccountIsHeldWhileRead()
+    {
+        const QString stc = closeTable(u"R"_s, {item(7, 52, 2), item(12, 65, 1)}, 9);
+        {
+            const ClosedAccountRead read = readClosedAccount(stc);
+            QCOMPARE(read.outcome, ClosedAccountRead::Outcome::Read);
+            QCOMPARE(read.account->header.receiptNumber, 9);
+            QCOMPARE(read.account->total(), 169.0);
+            QCOMPARE(payClosedAccount(stc, journal(), giveUp), PaymentOutcome::AccountUnreadable);
+            QCOMPARE(readClosedAccount(stc).outcome, ClosedAccountRead::Outcome::NotOpened);
+        }
+        QCOMPARE(readClosedAccount(stc).outcome, ClosedAccountRead::Outcome::Read);
+
+        QFile cut(stc);
+        QVERIFY(cut.resize(AccountHeader::Size - 1));
+        QCOMPARE(readClosedAccount(stc).outcome, ClosedAccountRead::Outcome::Damaged);
+        QCOMPARE(readClosedAccount(stoly() + u"none .stc").outcome, ClosedAccountRead::Outcome::NotOpened);
     }
 
     void receiptNumbersAreNeverHandedOutTwice()

@@ -49,7 +49,7 @@ private Q_SLOTS:
         QCOMPARE(texts(lists.current()), QStringList({u"301x1"_s, u"305x0"_s, u"305x2"_s}));
         const KitchenTickets tickets = lists.takeTickets();
         QCOMPARE(texts(tickets.newItems), QStringList({u"305x2"_s}));
-        QVERIFY(tickets.stornoItems.isEmpty());
+        QVERIFY(tickets.cancelledItems.isEmpty());
         QVERIFY(lists.current().isEmpty() && lists.sent().isEmpty());
     }
 
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("nowCode");
         QTest::addColumn<int>("nowCount");
         QTest::addColumn<QStringList>("newItems");
-        QTest::addColumn<QStringList>("stornoItems");
+        QTest::addColumn<QStringList>("cancelledItems");
         QTest::newRow("lowered 3 to 1") << 301 << 3 << 301 << 1 << QStringList() << QStringList{u"301x2"_s};
         QTest::newRow("raised 1 to 3") << 301 << 1 << 301 << 3 << QStringList{u"301x2"_s} << QStringList();
         QTest::newRow("dish changed")
@@ -75,14 +75,14 @@ private Q_SLOTS:
         QFETCH(int, nowCode);
         QFETCH(int, nowCount);
         QFETCH(QStringList, newItems);
-        QFETCH(QStringList, stornoItems);
+        QFETCH(QStringList, cancelledItems);
         KitchenLists lists;
         // A placeholder stands for a line without a kitchen dish.
         lists.trackKitchenItem(item(quint16(sentCode), sentCount), u"a"_s, 1, true);
         lists.trackKitchenItem(item(quint16(nowCode), nowCount), u"b"_s, 1, false);
         const KitchenTickets tickets = lists.takeTickets();
         QCOMPARE(texts(tickets.newItems), newItems);
-        QCOMPARE(texts(tickets.stornoItems), stornoItems);
+        QCOMPARE(texts(tickets.cancelledItems), cancelledItems);
     }
 
     void deletedLines()
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(!lists.forgetKitchenItem(9));
         const KitchenTickets tickets = lists.takeTickets();
         QVERIFY(tickets.newItems.isEmpty());
-        QCOMPARE(texts(tickets.stornoItems), QStringList({u"301x2"_s}));
+        QCOMPARE(texts(tickets.cancelledItems), QStringList({u"301x2"_s}));
     }
 };
 

@@ -161,15 +161,7 @@ private Q_SLOTS:
         QVERIFY(!parseOrderCount(QString()));
         QVERIFY(!parseOrderCount(u"-2"_s));
 
-        const NameValueList menu = pubMenu();
-        const OrderLine loaded = orderLineOf(item(12, 65, 2), menu);
-        QCOMPARE(loaded.codeText, u"12"_s);
-        QCOMPARE(loaded.name, u"Gulášová polévka"_s);
-        QCOMPARE(loaded.priceText, u"65,00"_s);
-        QCOMPARE(loaded.countText, u"2x"_s);
-        QCOMPARE(loaded.totalText, u"130,00"_s);
-        QVERIFY(orderLineOf(item(99, 10, 1), menu).name.isEmpty());
-        QCOMPARE(ordersTotal({loaded, orderLineOf(item(3150, 35.5f, 3), menu)}), 236.5f);
+        QCOMPARE(ordersTotal({item(12, 65, 2), item(3150, 35.5f, 3)}), 236.5f);
         QCOMPARE(lineTotal(0.1f, 3), 0.1f * 3.0f);
     }
 

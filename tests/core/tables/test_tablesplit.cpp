@@ -1,4 +1,7 @@
+#include "core/files/sharedfile.h"
+#include "core/tables/splitsession.h"
 #include "core/tables/tablefiles.h"
+#include "core/tables/tablesession.h"
 #include "core/tables/tablesplit.h"
 
 #include <QTemporaryDir>
@@ -142,6 +145,100 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(stoly + u"121  .stl"));
         QCOMPARE(QDir(stoly).entryList(QDir::Files), QStringList({u"12   .stl"_s}));
         QVERIFY(recoverInterruptedSplits(stoly).isEmpty());
+    }
+
+    // A split holds the table, so that no register adds a line it would not
+    // know of, and its work file, so that no second split of the table
+    // starts; both are let go when it ends.
+    void splitSessionHoldsItsFiles()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u"/";
+        writeTable(folder + u"12   .stl", {line(7, 2), line(9, 1)});
+        {
+            SplitSession split(folder);
+            QCOMPARE(split.load(u"12"_s, 1), SplitSession::LoadOutcome::Loaded);
+            QCOMPARE(texts(split.pieces()), QStringList({u"7x1"_s, u"7x1"_s, u"9x1"_s}));
+            QCOMPARE(split.proposedTarget(), u"121"_s);
+            QVERIFY(!TableSession(folder).loadTableFile(u"12"_s));
+            {
+                SplitSession second(folder);
+                QCOMPARE(second.load(u"12"_s, 1), SplitSession::LoadOutcome::WorkFileFailed);
+            }
+            QVERIFY(QFile::exists(folder + u"12   .tmp")); // still the first split's
+        }
+        QVERIFY(!QFile::exists(folder + u"12   .tmp"));
+        QVERIFY(TableSession(folder).loadTableFile(u"12"_s));
+    }
+
+    void splitSessionLoad_data()
+    {
+        QTest::addColumn<QByteArray>("table"); // "-" for no file
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("fileLeft");
+        QTest::newRow("missing") << QByteArray("-") << false
+                                 << int(SplitSession::LoadOutcome::TableUnreadable) << false;
+        QTest::newRow("held by a register")
+            << line(7, 1).toBytes() << true << int(SplitSession::LoadOutcome::TableUnreadable) << true;
+        QTest::newRow("empty file") << QByteArray() << false << int(SplitSession::LoadOutcome::TableEmpty)
+                                    << false;
+        QTest::newRow("no pieces") << line(7, 0).toBytes() << false
+                                   << int(SplitSession::LoadOutcome::NothingToSplit) << true;
+    }
+    void splitSessionLoad()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(bool, heldElsewhere);
+        QFETCH(int, outcome);
+        QFETCH(bool, fileLeft);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u"/";
+        const QString path = folder + u"12   .stl";
+        if (table != "-") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(table);
+        }
+        SharedFile otherRegister(path);
+        if (heldElsewhere)
+            QCOMPARE(otherRegister.open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead),
+                     OpenOutcome::Opened);
+        SplitSession split(folder);
+        QCOMPARE(int(split.load(u"12"_s, 1)), outcome);
+        QCOMPARE(QFile::exists(path), fileLeft);
+    }
+
+    void splitSessionMovesTheMarkedPieces()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u"/";
+        writeTable(folder + u"12   .stl", {line(7, 2), line(9, 1, 46368.5, 2.5f)});
+        writeTable(folder + u"5    .stl", {line(7, 1)});
+        SplitSession split(folder);
+        QCOMPARE(split.load(u"12"_s, 1), SplitSession::LoadOutcome::Loaded);
+        split.toggleMark(0);
+        split.toggleMark(2);
+        split.toggleMark(0); // marked again: not marked
+        QVERIFY(!split.isMarked(0));
+        QVERIFY(split.isMarked(2));
+        QCOMPARE(split.markedSum(), 2.5f);
+        QCOMPARE(split.checkTarget(u"   "_s), SplitSession::TargetCheck::Empty);
+        QCOMPARE(split.checkTarget(u"5"_s), SplitSession::TargetCheck::Taken);
+        QCOMPARE(split.checkTarget(u"121"_s), SplitSession::TargetCheck::Usable);
+
+        QCOMPARE(split.transfer(u"121"_s), TransferOutcome::Transferred);
+        QVERIFY(split.sourceLeft());
+        QCOMPARE(texts(readTable(folder + u"121  .stl")), QStringList({u"9x1"_s}));
+        QCOMPARE(split.load(split.sourceName(), split.splitNumber() + 1), SplitSession::LoadOutcome::Loaded);
+        QCOMPARE(split.proposedTarget(), u"122"_s);
+        QCOMPARE(texts(split.pieces()), QStringList({u"7x1"_s, u"7x1"_s}));
+        QVERIFY(!split.isMarked(0)); // a new split starts unmarked
+        split.toggleMark(0);
+        split.toggleMark(1);
+        QCOMPARE(split.transfer(u"122"_s), TransferOutcome::Transferred);
+        QVERIFY(!split.sourceLeft());
+        QCOMPARE(texts(readTable(folder + u"122  .stl")), QStringList({u"7x2"_s}));
     }
 };
 
