@@ -1,7 +1,6 @@
 // The order grid's model: what the rows show, and the total, which comes
 // from the records whatever the menu says now.
 
-#include "support/testitems.h"
 #include "apps/pokladna/orderlinesmodel.h"
 #include "core/records/dishlookup.h"
 #include "core/text/numbertext.h"
@@ -13,6 +12,15 @@ using namespace Talirex;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+ItemRecord item(quint16 code, float price, qint32 count)
+{
+    ItemRecord r;
+    r.code = code;
+    r.price = price;
+    r.count = count;
+    return r;
+}
 
 NameValueList pubMenu(float soupPrice = 65, const QString &soupName = u"Gulášová polévka"_s)
 {
