@@ -2,7 +2,6 @@
 
 #include "registerwindow.h"
 #include "ui/programstart.h"
-#include "ui/shelllinkclient.h"
 
 #include <QApplication>
 
@@ -19,7 +18,6 @@ int main(int argc, char **argv)
 
     RegisterWindow window(start.settings(), start.startupSettings(),
                           RegisterWindow::optionsFrom(start.arguments()));
-    QObject::connect(start.link(), &ShellLinkClient::placementChanged, &window, &RegisterWindow::placeWindow);
     if (!start.handOver(&window))
         return start.exitCode();
 

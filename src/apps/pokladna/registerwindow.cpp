@@ -21,6 +21,7 @@
 #include "splittabledialog.h"
 #include "tablesheet.h"
 #include "ui/filewaitprogress.h"
+#include "ui/keyaction.h"
 #include "ui/messagebox.h"
 #include "ui/progressdialog.h"
 
@@ -68,15 +69,6 @@ QTreeWidget *makeTableList(const QString &name, const QString &totalHeader, QWid
     return list;
 }
 
-QPlainTextEdit *makeHelpMemo(const QString &text, QWidget *parent)
-{
-    auto *memo = new QPlainTextEdit(text, parent);
-    memo->setReadOnly(true);
-    memo->setFocusPolicy(Qt::NoFocus);
-    memo->setMaximumWidth(180);
-    return memo;
-}
-
 void fillList(QTreeWidget *list, const QList<TableListEntry> &entries)
 {
     list->clear();
@@ -105,7 +97,7 @@ RegisterWindow::Options RegisterWindow::optionsFrom(const QStringList &arguments
 
 RegisterWindow::RegisterWindow(SettingsStore &store, const StartupSettings &startup, Options options,
                                QWidget *parent)
-    : QMainWindow(parent),
+    : MainWindow(u"Pokladna %s"_s, parent),
       m_store(store),
       m_startup(startup),
       m_options(options),
@@ -113,7 +105,6 @@ RegisterWindow::RegisterWindow(SettingsStore &store, const StartupSettings &star
       m_tabNames({u"Stoly"_s})
 {
     setObjectName(u"registerWindow"_s);
-    setWindowTitle(programCaption(u"Pokladna %s"_s));
     m_useVat = store.readInteger({}, u"UseDPH"_s).value_or(0) == 1;
     for (int vatClass = 1; vatClass <= 3; ++vatClass)
         m_vatRates[vatClass - 1] = readVatRate(store, vatClass);
@@ -152,9 +143,6 @@ RegisterWindow::RegisterWindow(SettingsStore &store, const StartupSettings &star
     m_pages = new QStackedWidget(central);
     layout->addWidget(m_pages, 1);
     setCentralWidget(central);
-    m_hintPanel = new QLabel(this);
-    m_hintPanel->setObjectName(u"hintPanel"_s);
-    statusBar()->addWidget(m_hintPanel, 1);
 
     buildSelectionPage();
     buildTableSheet();
@@ -188,7 +176,7 @@ void RegisterWindow::buildSelectionPage()
     column->addWidget(unpaidLabel);
     column->addWidget(m_unpaidAccountsList, 1);
     layout->addLayout(column, 1);
-    layout->addWidget(makeHelpMemo(selectionHelp, m_selectionPage));
+    layout->addWidget(createHelpMemo(selectionHelp, m_selectionPage));
     m_pages->addWidget(m_selectionPage);
 
     watch(m_tableEdit, u"Zde zadejte číslo stolu (F3-Výběr ze seznamu)"_s);
@@ -206,7 +194,7 @@ void RegisterWindow::buildTableSheet()
     m_codeEdit = m_sheet->codeField();
     m_countEdit = m_sheet->countField();
     layout->addWidget(m_sheet, 1);
-    layout->addWidget(makeHelpMemo(tableHelp, m_tablePage));
+    layout->addWidget(createHelpMemo(tableHelp, m_tablePage));
     m_pages->addWidget(m_tablePage);
 
     watch(m_codeEdit, u"Kód jídla - F7 pro číselník"_s);
@@ -218,14 +206,11 @@ void RegisterWindow::buildTableSheet()
     });
 }
 
-QAction *RegisterWindow::addKey(QWidget *owner, const QString &text, const QList<QKeySequence> &keys,
-                                Qt::ShortcutContext context, std::function<void()> command)
+QAction *RegisterWindow::addCommand(QWidget *owner, const QString &text, const QList<QKeySequence> &keys,
+                                    Qt::ShortcutContext context, std::function<void()> command)
 {
-    auto *action = new QAction(text, owner);
-    action->setShortcuts(keys);
-    action->setShortcutContext(context);
-    connect(action, &QAction::triggered, this, std::move(command));
-    owner->addAction(action);
+    QAction *action = addKeyAction(owner, keys, std::move(command), context);
+    action->setText(text);
     return action;
 }
 
@@ -237,38 +222,41 @@ void RegisterWindow::buildActions()
 {
     // Esc leaves what the table field or the sheet is doing; in the lists
     // it only goes back to the table field.
-    QAction *escape = addKey(m_tableEdit, u"Opustit stůl"_s, {Qt::Key_Escape}, Qt::WidgetWithChildrenShortcut,
-                             [this] { escapeCommand(QApplication::focusWidget()); });
+    QAction *escape
+        = addCommand(m_tableEdit, u"Opustit stůl"_s, {Qt::Key_Escape}, Qt::WidgetWithChildrenShortcut,
+                     [this] { escapeCommand(QApplication::focusWidget()); });
     m_tablePage->addAction(escape);
-    QAction *backToTable = addKey(m_openTablesList, u"Číslo stolu"_s, {Qt::Key_Escape}, Qt::WidgetShortcut,
-                                  [this] { m_tableEdit->setFocus(); });
+    QAction *backToTable = addCommand(m_openTablesList, u"Číslo stolu"_s, {Qt::Key_Escape},
+                                      Qt::WidgetShortcut, [this] { m_tableEdit->setFocus(); });
     m_unpaidAccountsList->addAction(backToTable);
 
     // The selection page.
-    m_chooseOpenTableAction = addKey(m_tableEdit, u"Vybrání otevřeného stolu"_s, {Qt::Key_F3, Qt::Key_Down},
-                                     Qt::WidgetShortcut, [this] { focusList(m_openTablesList); });
-    m_payTableAction = addKey(this, u"Zaplatit stůl"_s, {Qt::Key_F4}, Qt::WindowShortcut,
-                              [this] { focusList(m_unpaidAccountsList); });
-    addKey(m_unpaidAccountsList, u"Opětovný tisk účtu"_s, {Qt::Key_F9}, Qt::WidgetShortcut,
-           [this] { reprintReceipt(); });
+    m_chooseOpenTableAction
+        = addCommand(m_tableEdit, u"Vybrání otevřeného stolu"_s, {Qt::Key_F3, Qt::Key_Down},
+                     Qt::WidgetShortcut, [this] { focusList(m_openTablesList); });
+    m_payTableAction = addCommand(this, u"Zaplatit stůl"_s, {Qt::Key_F4}, Qt::WindowShortcut,
+                                  [this] { focusList(m_unpaidAccountsList); });
+    addCommand(m_unpaidAccountsList, u"Opětovný tisk účtu"_s, {Qt::Key_F9}, Qt::WidgetShortcut,
+               [this] { reprintReceipt(); });
 
     // The table sheet.
     m_sheetActions = {
-        addKey(this, u"Změnit kód stolu"_s, {Qt::Key_F4}, Qt::WindowShortcut, [this] { startRenaming(); }),
-        addKey(this, u"Uzavřít účet"_s, {Qt::Key_F5}, Qt::WindowShortcut, [this] { closeAccount(); }),
-        addKey(this, u"Tisk účtu"_s, {Qt::CTRL | Qt::Key_F5}, Qt::WindowShortcut,
-               [this] { showMessage(this, u"Nemám co tisknout!"_s, u"Tisk účtu"_s, MessageIcon::None); }),
-        addKey(m_codeEdit, u"Číselník jídel"_s, {Qt::Key_F7}, Qt::WidgetShortcut, [this] { pickDish(); }),
-        addKey(this, u"Rozdělit účet"_s, {Qt::Key_F8}, Qt::WindowShortcut, [this] { splitTable(); }),
-        addKey(this, u"Opravy"_s, {Qt::Key_F9}, Qt::WindowShortcut, [this] { toggleCorrectionMode(); }),
+        addCommand(this, u"Změnit kód stolu"_s, {Qt::Key_F4}, Qt::WindowShortcut,
+                   [this] { startRenaming(); }),
+        addCommand(this, u"Uzavřít účet"_s, {Qt::Key_F5}, Qt::WindowShortcut, [this] { closeAccount(); }),
+        addCommand(this, u"Tisk účtu"_s, {Qt::CTRL | Qt::Key_F5}, Qt::WindowShortcut,
+                   [this] { showMessage(this, u"Nemám co tisknout!"_s, u"Tisk účtu"_s, MessageIcon::None); }),
+        addCommand(m_codeEdit, u"Číselník jídel"_s, {Qt::Key_F7}, Qt::WidgetShortcut, [this] { pickDish(); }),
+        addCommand(this, u"Rozdělit účet"_s, {Qt::Key_F8}, Qt::WindowShortcut, [this] { splitTable(); }),
+        addCommand(this, u"Opravy"_s, {Qt::Key_F9}, Qt::WindowShortcut, [this] { toggleCorrectionMode(); }),
     };
     // Closing with a discount does nothing in this version.
-    addKey(this, u"Uzavřít jinak"_s, {Qt::Key_F6}, Qt::WindowShortcut, [] {})->setEnabled(false);
+    addCommand(this, u"Uzavřít jinak"_s, {Qt::Key_F6}, Qt::WindowShortcut, [] {})->setEnabled(false);
 
     // The lines, from the code field, the count field and the grid alike.
     for (const int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown})
-        addKey(m_tablePage, u"Posun v položkách"_s, {QKeySequence(key)}, Qt::WidgetWithChildrenShortcut,
-               [this, key] { m_sheet->moveSelection(key, correcting()); });
+        addCommand(m_tablePage, u"Posun v položkách"_s, {QKeySequence(key)}, Qt::WidgetWithChildrenShortcut,
+                   [this, key] { m_sheet->moveSelection(key, correcting()); });
 }
 
 void RegisterWindow::updateActions()
@@ -283,7 +271,7 @@ void RegisterWindow::updateActions()
 
 void RegisterWindow::watch(QWidget *widget, const QString &hint)
 {
-    m_hints.insert(widget, hint);
+    setStatusHint(widget, hint);
     widget->installEventFilter(this);
 }
 
@@ -297,12 +285,6 @@ void RegisterWindow::initialize(ProgressDialog *progress)
     });
     loadStaff(m_startup.filePath(DirectoryRole::Normy, u"personal.nrm"_s), m_staff);
     showSelectionPage();
-}
-
-void RegisterWindow::placeWindow(const QRect &area)
-{
-    if (area.isValid())
-        setGeometry(area);
 }
 
 QString RegisterWindow::tablesFolder() const
@@ -359,13 +341,11 @@ bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     switch (event->type()) {
     case QEvent::FocusIn:
-        m_hintPanel->setText(m_hints.value(widget));
         if (auto *list = qobject_cast<QTreeWidget *>(widget);
             list && !list->currentItem() && list->topLevelItemCount() > 0)
             list->setCurrentItem(list->topLevelItem(0));
         break;
     case QEvent::FocusOut:
-        m_hintPanel->clear();
         if (widget == m_codeEdit && !m_sheet->typedDish() && tableShown()) {
             // A line cannot be left without a dish: the focus comes back.
             QTimer::singleShot(0, this, [this] {
@@ -660,12 +640,11 @@ void RegisterWindow::startRenaming()
     m_session.release();
     m_modeBeforeRenaming = m_mode;
     setMode(Mode::Renaming);
-    m_formerHint = m_hints.value(m_tableEdit);
-    m_hints.insert(m_tableEdit, u"Nový název stolu+Enter / (Esc-zrušit)"_s);
+    m_formerHint = statusHint(m_tableEdit);
     m_tableEdit->setStyleSheet(u"background-color: lightgray;"_s);
     m_tableEdit->clear();
     m_tableEdit->setFocus();
-    m_hintPanel->setText(m_hints.value(m_tableEdit));
+    setStatusHint(m_tableEdit, u"Nový název stolu+Enter / (Esc-zrušit)"_s);
 }
 
 void RegisterWindow::renameTable()
@@ -696,7 +675,7 @@ void RegisterWindow::renameTable()
         break;
     }
     setMode(m_modeBeforeRenaming);
-    m_hints.insert(m_tableEdit, m_formerHint);
+    setStatusHint(m_tableEdit, m_formerHint);
     m_tableEdit->setStyleSheet(QString());
     m_tableEdit->setText(currentTableName());
     if (!m_session.loadTableFile(currentTableName()))

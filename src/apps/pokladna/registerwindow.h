@@ -7,8 +7,7 @@
 #include "core/tables/tablerecords.h"
 #include "core/tables/tablesession.h"
 #include "core/text/namevaluelist.h"
-
-#include <QMainWindow>
+#include "ui/mainwindow.h"
 
 #include <array>
 #include <functional>
@@ -34,7 +33,7 @@ struct RegisterPrintContext;
 // The cash register's one window: the selection page, where a table is
 // typed or chosen from the open tables and unpaid accounts, and the table
 // sheet, where its lines are shown and new ones ordered by code and count.
-class RegisterWindow : public QMainWindow
+class RegisterWindow : public MainWindow
 {
     Q_OBJECT
 public:
@@ -62,9 +61,6 @@ public:
     using PaymentPrompt = std::function<bool(const QString &tableName, long double amount)>;
     void setPaymentPrompt(PaymentPrompt prompt) { m_paymentPrompt = std::move(prompt); }
 
-public Q_SLOTS:
-    void placeWindow(const QRect &area);
-
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,8 +70,8 @@ private:
     void buildSelectionPage();
     void buildTableSheet();
     void buildActions();
-    QAction *addKey(QWidget *owner, const QString &text, const QList<QKeySequence> &keys,
-                    Qt::ShortcutContext context, std::function<void()> command);
+    QAction *addCommand(QWidget *owner, const QString &text, const QList<QKeySequence> &keys,
+                        Qt::ShortcutContext context, std::function<void()> command);
     void updateActions();
     void watch(QWidget *widget, const QString &hint);
     bool handleFieldKey(QWidget *field, QKeyEvent *event);
@@ -158,9 +154,7 @@ private:
     OrderLinesModel *m_lines = nullptr;
     QLineEdit *m_codeEdit = nullptr;
     QLineEdit *m_countEdit = nullptr;
-    QLabel *m_hintPanel = nullptr;
     DishPicker *m_picker = nullptr;
-    QHash<QWidget *, QString> m_hints;
     QAction *m_chooseOpenTableAction = nullptr;
     QAction *m_payTableAction = nullptr;
     QList<QAction *> m_sheetActions; // the table sheet's F keys, off while renaming

@@ -37,7 +37,7 @@ public:
 
     // A widget of the window by its object name ("codeEdit", "countEdit",
     // "tableEdit", "orderGrid", "openTablesList", "unpaidAccountsList",
-    // "dishNameLabel", "totalLabel", "tableTabs", "hintPanel", ...).
+    // "dishNameLabel", "totalLabel", "tableTabs", "statusHint", ...).
     template<typename T = QWidget>
     T *find(const QString &objectName) const
     {

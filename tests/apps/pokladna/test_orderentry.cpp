@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(r.field(u"tableEdit"_s)->isVisible()); // the waiter sees what he types
         r.press(Qt::Key_F8); // nothing else happens while renaming
         QCOMPARE(r.messages.texts().size(), 1);
-        QCOMPARE(r.find<QLabel>(u"hintPanel"_s)->text(), u"Nový název stolu+Enter / (Esc-zrušit)"_s);
+        QCOMPARE(r.find<QLabel>(u"statusHint"_s)->text(), u"Nový název stolu+Enter / (Esc-zrušit)"_s);
         r.type(typed);
         r.press(escape ? Qt::Key_Escape : Qt::Key_Return);
         if (!messages.isEmpty()) {
