@@ -7,10 +7,10 @@
 #include "core/tables/closedaccount.h"
 #include "core/tables/orderentry.h"
 #include "core/tables/tablefiles.h"
+#include "core/tables/tablename.h"
 #include "core/tables/tablesplit.h"
 #include "core/text/datetimeformat.h"
 #include "core/text/numbertext.h"
-#include "core/text/programversion.h"
 #include "core/text/textroutines.h"
 #include "correctionmode.h"
 #include "dishpicker.h"
@@ -304,7 +304,7 @@ bool RegisterWindow::tableShown() const
 
 QString RegisterWindow::currentTableName() const
 {
-    return paddedTableName(m_tabNames.value(m_tabs->currentIndex()));
+    return TableName(m_tabNames.value(m_tabs->currentIndex())).padded();
 }
 
 RegisterPrintContext RegisterWindow::printContext() const
@@ -424,7 +424,7 @@ void RegisterWindow::tabClicked(int index)
     // A table being renamed or corrected is finished with Enter or Esc first.
     if (m_mode != Mode::Ordering) {
         const QSignalBlocker blocker(m_tabs);
-        m_tabs->setCurrentIndex(int(m_tabNames.indexOf(trimTrailingSpaces(currentTableName()))));
+        m_tabs->setCurrentIndex(int(m_tabNames.indexOf(TableName(currentTableName()).trimmed())));
         return;
     }
     changeTab(index);
@@ -432,7 +432,7 @@ void RegisterWindow::tabClicked(int index)
 
 void RegisterWindow::openTypedTable()
 {
-    const QString name = trimTrailingSpaces(m_tableEdit->text());
+    const QString name = TableName(m_tableEdit->text()).trimmed();
     if (name.isEmpty()) {
         changeTab(0);
         return;
@@ -471,7 +471,7 @@ void RegisterWindow::changeTab(int index)
                     u"Obnovení stolu"_s, MessageIcon::Warning);
     removeStaleOpenTable(tablesFolder(), name);
     if (QFileInfo::exists(tableFileOf(name, TableFile::ClosedExt))
-        && !paymentQuestion(paddedTableName(name))) {
+        && !paymentQuestion(TableName(name).padded())) {
         m_tableEdit->setText(u"     "_s);
         openTypedTable();
         return;
@@ -497,7 +497,7 @@ void RegisterWindow::showSelectionPage()
 bool RegisterWindow::loadTable(const QString &name)
 {
     m_totalLabel->show();
-    m_tableEdit->setText(paddedTableName(name));
+    m_tableEdit->setText(TableName(name).padded());
     m_tableEdit->selectAll();
     m_pages->setCurrentWidget(m_tablePage);
     m_kitchen.clear();
@@ -650,24 +650,24 @@ void RegisterWindow::startRenaming()
 void RegisterWindow::renameTable()
 {
     const QString oldName = currentTableName();
-    QString newName = paddedTableName(m_tableEdit->text());
+    QString newName = TableName(m_tableEdit->text()).padded();
     if (removeSpaces(newName).isEmpty())
         newName = oldName;
     switch (m_session.renameTo(newName)) {
     case TableSession::RenameOutcome::NameTaken:
-        showMessage(this, u"Stůl %1 je již otevřen!"_s.arg(trimTrailingSpaces(newName)),
+        showMessage(this, u"Stůl %1 je již otevřen!"_s.arg(TableName(newName).trimmed()),
                     u"Nelze přejmenovat"_s, MessageIcon::Error);
         m_tableEdit->setText(oldName);
         return; // renaming goes on
     case TableSession::RenameOutcome::MoveFailed:
         showMessage(this,
                     u"Stůl %1 nelze přejmenovat, jiná pokladna s ním právě pracuje."_s.arg(
-                        trimTrailingSpaces(oldName)),
+                        TableName(oldName).trimmed()),
                     u"Nelze přejmenovat"_s, MessageIcon::Error);
         break;
     case TableSession::RenameOutcome::Renamed: {
         const int tab = m_tabs->currentIndex();
-        m_tabNames[tab] = trimTrailingSpaces(newName);
+        m_tabNames[tab] = TableName(newName).trimmed();
         m_tabs->setTabText(tab, m_tabNames[tab]);
         break;
     }

@@ -1,7 +1,7 @@
 #include "core/tables/splitsession.h"
 
 #include "core/tables/tablefiles.h"
-#include "core/text/textroutines.h"
+#include "core/tables/tablename.h"
 
 #include <QFileInfo>
 
@@ -34,7 +34,7 @@ void SplitSession::close()
 
 SplitSession::LoadOutcome SplitSession::load(const QString &tableName, int splitNumber)
 {
-    m_sourceName = paddedTableName(tableName);
+    m_sourceName = TableName(tableName).padded();
     close();
     m_marked.clear();
     m_pieces.clear();
@@ -92,7 +92,7 @@ float SplitSession::markedSum() const
 
 SplitSession::TargetCheck SplitSession::checkTarget(const QString &targetName) const
 {
-    const QString target = trimTrailingSpaces(targetName);
+    const QString target = TableName(targetName).trimmed();
     if (target.isEmpty())
         return TargetCheck::Empty;
     if (QFileInfo::exists(openPath(target)))

@@ -26,9 +26,4 @@ void tableNameField(FieldWriter &writer, const TableName &name)
     writer.bytes(toCp1250(name.padded()));
 }
 
-QString paddedTableName(const QString &name)
-{
-    return TableName(name).padded();
-}
-
 } // namespace Talirex

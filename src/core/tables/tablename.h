@@ -34,7 +34,4 @@ private:
 void tableNameField(FieldReader &reader, TableName &name);
 void tableNameField(FieldWriter &writer, const TableName &name);
 
-// The padded form of a typed name, for code that still keeps names as text.
-QString paddedTableName(const QString &name);
-
 } // namespace Talirex

@@ -36,7 +36,6 @@ private Q_SLOTS:
         QCOMPARE(name.padded(), padded);
         QCOMPARE(name.trimmed(), trimmed);
         QCOMPARE(name.isBlank(), trimmed.isEmpty());
-        QCOMPARE(paddedTableName(text), padded);
     }
 
     void sameTableWhateverThePadding()
