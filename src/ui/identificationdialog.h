@@ -19,8 +19,6 @@ public:
 
     QString code() const;
     QString password() const;
-    QLineEdit *codeEdit() const { return m_code; }
-    QLineEdit *passwordEdit() const { return m_password; }
 
     struct Result {
         bool ok = false;

@@ -19,7 +19,6 @@ public:
     void setPosition(int percent);
     int position() const;
     bool cancelled() const { return m_cancelled; }
-    QProgressBar *progressBar() const { return m_bar; }
 
 protected:
     void showEvent(QShowEvent *event) override;

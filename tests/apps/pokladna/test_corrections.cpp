@@ -36,8 +36,8 @@ void whenShown(std::function<void(T *)> act)
 void identify(const QString &code, const QString &password)
 {
     whenShown<IdentificationDialog>([code, password](IdentificationDialog *ident) {
-        ident->codeEdit()->setText(code);
-        ident->passwordEdit()->setText(password);
+        ident->findChild<QLineEdit *>(u"codeEdit"_s)->setText(code);
+        ident->findChild<QLineEdit *>(u"passwordEdit"_s)->setText(password);
         ident->accept();
     });
 }
