@@ -29,14 +29,14 @@ public:
                 r.writtenAt = 46368.75;
                 bytes += r.toBytes();
             }
-            const QString path = tableFilePath(stoly(), QString::number(table), u".stl"_s);
+            const QString path = tableFilePath(tablesFolder(), QString::number(table), u".stl"_s);
             QFile file(path);
             file.open(QIODevice::WriteOnly);
             file.write(bytes);
             paths.append(path);
         }
     }
-    QString stoly() const { return dir.path() + u'/'; }
+    QString tablesFolder() const { return dir.path() + u'/'; }
 
     QTemporaryDir dir;
     QStringList paths;
@@ -62,9 +62,9 @@ BENCHMARK(AccountTotalOf500Tables)->Unit(benchmark::kMillisecond);
 
 void ListingOf500OpenTables(benchmark::State &state)
 {
-    const QString stoly = tables().stoly();
+    const QString tablesFolder = tables().tablesFolder();
     for (auto _ : state) {
-        TableLists lists = readTableLists(stoly);
+        TableLists lists = readTableLists(tablesFolder);
         benchmark::DoNotOptimize(lists);
     }
 }

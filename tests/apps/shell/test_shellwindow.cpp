@@ -115,14 +115,14 @@ private Q_SLOTS:
 
         m_settingsPath = m_dir.filePath(u"settings.ini"_s);
         m_store = std::make_unique<SettingsStore>(m_settingsPath);
-        const QString normy = m_dir.filePath(u"Normy"_s);
-        QVERIFY(QDir().mkpath(normy));
+        const QString normsFolder = m_dir.filePath(u"Normy"_s);
+        QVERIFY(QDir().mkpath(normsFolder));
         NameValueList directories;
-        directories.append(DirectoryRole::Normy, normy + u'/');
+        directories.append(DirectoryRole::Normy, normsFolder + u'/');
         QVERIFY(m_store->writeSettingsSection(u"Net\\Local\\Directories"_s, directories));
         StaffList staff;
         staff.put({u"Anna Nováková"_s, u"7501011234"_s, u'A', u"Heslo"_s, Right::S | Right::T});
-        QVERIFY(saveStaff(staff, normy + u"/personal.nrm"_s));
+        QVERIFY(saveStaff(staff, normsFolder + u"/personal.nrm"_s));
         QVERIFY(setBuiltInUser(*m_store, u"SPRAVA"_s, u"tajne heslo"_s));
         QVERIFY(m_store->writeSwitch({}, u"AllowSysKey"_s, true));
     }

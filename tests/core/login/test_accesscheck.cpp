@@ -18,7 +18,7 @@ class TestAccessCheck : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<SettingsStore> m_store;
 
-    void pointNormyAt(const QString &folder)
+    void pointNormsAt(const QString &folder)
     {
         NameValueList directories;
         directories.append(DirectoryRole::Normy, folder + u'/');
@@ -30,7 +30,7 @@ private Q_SLOTS:
     {
         m_store = std::make_unique<SettingsStore>(m_dir.filePath(u"settings.ini"_s));
         QVERIFY(QDir(m_dir.path()).mkpath(u"Normy"_s));
-        pointNormyAt(m_dir.filePath(u"Normy"_s));
+        pointNormsAt(m_dir.filePath(u"Normy"_s));
         StaffList staff;
         staff.put({u"Anna Nováková"_s, u"7501011234"_s, u'A', u"Heslo"_s, Right::S | Right::T});
         staff.put({u"Bohouš"_s, u"8002029999"_s, u'B', u"b"_s, Right::V | Right::P});
@@ -80,10 +80,10 @@ private Q_SLOTS:
 
     void onlyBuiltInUserWithoutStaffFile()
     {
-        pointNormyAt(m_dir.filePath(u"missing"_s));
+        pointNormsAt(m_dir.filePath(u"missing"_s));
         QVERIFY(!verifyAccess(u"A"_s, u"Heslo"_s, 0, *m_store).granted);
         QVERIFY(verifyAccess(u"SPRAVA"_s, u"tajne heslo"_s, 0, *m_store).granted);
-        pointNormyAt(m_dir.filePath(u"Normy"_s));
+        pointNormsAt(m_dir.filePath(u"Normy"_s));
     }
 };
 

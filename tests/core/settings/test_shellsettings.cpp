@@ -17,11 +17,11 @@ class TestShellSettings : public QObject
     int m_files = 0;
     QString freshSettings() { return m_dir.filePath(u"settings%1.ini"_s.arg(++m_files)); }
 
-    static NameValueList list(const QString &normy, const QString &stoly)
+    static NameValueList list(const QString &normsFolder, const QString &tablesFolder)
     {
         NameValueList l;
-        l.append(u"Normy"_s, normy);
-        l.append(u"Stoly"_s, stoly);
+        l.append(u"Normy"_s, normsFolder);
+        l.append(u"Stoly"_s, tablesFolder);
         return l;
     }
 

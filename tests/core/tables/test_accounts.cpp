@@ -56,18 +56,18 @@ class TestAccounts : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString stoly() const { return m_dir.path() + u"/"; }
-    JournalPaths journal() const { return {stoly() + u"zavreno.out", stoly() + u"zavreno.bkp"}; }
+    QString tablesFolder() const { return m_dir.path() + u"/"; }
+    JournalPaths journal() const { return {tablesFolder() + u"zavreno.out", tablesFolder() + u"zavreno.bkp"}; }
 
     QString closeTable(const QString &name, const QList<ItemRecord> &items, qint32 number)
     {
-        TableSession session(stoly());
+        TableSession session(tablesFolder());
         if (!session.loadTableFile(name))
             return {};
         for (const ItemRecord &r : items)
             session.appendItem(r);
         const ClosedAccount closed
-            = closeTableAccount(session, stoly(), number, QDateTime::currentDateTime());
+            = closeTableAccount(session, tablesFolder(), number, QDateTime::currentDateTime());
         return closed.outcome == CloseOutcome::Closed ? closed.closedFilePath : QString();
     }
 
@@ -75,8 +75,8 @@ private Q_SLOTS:
     void closingFreezesTheLines()
     {
         const QString stc = closeTable(u"12"_s, {item(7, 52, 2), item(301, 189, 1)}, 41);
-        QCOMPARE(stc, stoly() + u"12   .stc");
-        QVERIFY(!QFile::exists(stoly() + u"12   .stl"));
+        QCOMPARE(stc, tablesFolder() + u"12   .stc");
+        QVERIFY(!QFile::exists(tablesFolder() + u"12   .stl"));
         const QByteArray bytes = fileBytes(stc);
         QCOMPARE(bytes.size(), 36 + 2 * 32);
         const AccountHeader header = AccountHeader::fromBytes(bytes);
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(header.lineCount, quint16(3));
         QVERIFY(header.isNumbered());
         QCOMPARE(accountTotal(stc, true), 2 * 52.0 + 189);
-        QVERIFY(QDir(stoly()).entryList({u"*.new"_s}).isEmpty());
+        QVERIFY(QDir(tablesFolder()).entryList({u"*.new"_s}).isEmpty());
     }
 
     void emptyTableClosesToHeaderOnly()
@@ -98,13 +98,13 @@ private Q_SLOTS:
     void closingNeverOverwritesAnUnpaidAccount()
     {
         QVERIFY(!closeTable(u"U"_s, {item(7, 52, 1)}, 5).isEmpty());
-        TableSession session(stoly());
+        TableSession session(tablesFolder());
         QVERIFY(session.loadTableFile(u"U"_s)); // e.g. created by a split
         session.appendItem(item(7, 52, 3));
-        const ClosedAccount second = closeTableAccount(session, stoly(), 6, QDateTime::currentDateTime());
+        const ClosedAccount second = closeTableAccount(session, tablesFolder(), 6, QDateTime::currentDateTime());
         QCOMPARE(second.outcome, CloseOutcome::AccountExists);
-        QCOMPARE(AccountHeader::fromBytes(fileBytes(stoly() + u"U    .stc")).receiptNumber, 5);
-        QCOMPARE(fileBytes(stoly() + u"U    .stl").size(), 32);
+        QCOMPARE(AccountHeader::fromBytes(fileBytes(tablesFolder() + u"U    .stc")).receiptNumber, 5);
+        QCOMPARE(fileBytes(tablesFolder() + u"U    .stl").size(), 32);
     }
 
     void staleOpenTableAfterACrash()
@@ -114,23 +114,23 @@ private Q_SLOTS:
         const QString stc = closeTable(u"S"_s, {item(7, 52, 2)}, 9);
         const QDateTime closedAt = dateTimeFromDouble(AccountHeader::fromBytes(fileBytes(stc)).closedAt);
         const auto writeOpenTable = [&](const ItemRecord &line, const QDateTime &lastWritten) {
-            QFile open(stoly() + u"S    .stl");
+            QFile open(tablesFolder() + u"S    .stl");
             QVERIFY(open.open(QIODevice::WriteOnly | QIODevice::Truncate));
             open.write(line.toBytes());
             open.close();
             QVERIFY(setFileDateTime(open.fileName(), lastWritten));
         };
         writeOpenTable(item(7, 52, 2), closedAt.addSecs(-60));
-        QVERIFY(removeStaleOpenTable(stoly(), u"S"_s));
-        QVERIFY(!QFile::exists(stoly() + u"S    .stl"));
+        QVERIFY(removeStaleOpenTable(tablesFolder(), u"S"_s));
+        QVERIFY(!QFile::exists(tablesFolder() + u"S    .stl"));
 
         // The same lines written after the closing come from a split, and
         // different lines are real orders: both stay.
         writeOpenTable(item(7, 52, 2), closedAt.addSecs(60));
-        QVERIFY(!removeStaleOpenTable(stoly(), u"S"_s));
+        QVERIFY(!removeStaleOpenTable(tablesFolder(), u"S"_s));
         writeOpenTable(item(7, 52, 1), closedAt.addSecs(-60));
-        QVERIFY(!removeStaleOpenTable(stoly(), u"S"_s));
-        QVERIFY(QFile::exists(stoly() + u"S    .stl"));
+        QVERIFY(!removeStaleOpenTable(tablesFolder(), u"S"_s));
+        QVERIFY(QFile::exists(tablesFolder() + u"S    .stl"));
     }
 
     void paymentAppendsOnceAndKeepsBackup()
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QFile cut(stc);
         QVERIFY(cut.resize(AccountHeader::Size - 1));
         QCOMPARE(readClosedAccount(stc).outcome, ClosedAccountRead::Outcome::Damaged);
-        QCOMPARE(readClosedAccount(stoly() + u"none .stc").outcome, ClosedAccountRead::Outcome::NotOpened);
+        QCOMPARE(readClosedAccount(tablesFolder() + u"none .stc").outcome, ClosedAccountRead::Outcome::NotOpened);
     }
 
     void receiptNumbersAreNeverHandedOutTwice()

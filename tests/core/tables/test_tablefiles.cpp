@@ -51,7 +51,7 @@ class TestTableFiles : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString stoly() const { return m_dir.path() + u"/"; }
+    QString tablesFolder() const { return m_dir.path() + u"/"; }
 
 private Q_SLOTS:
     void itemRecordLayout()
@@ -149,8 +149,8 @@ private Q_SLOTS:
         const QByteArray bytes = empty.toBytes();
         QCOMPARE(bytes.size(), 36);
         QCOMPARE(AccountHeader::fromBytes(bytes).lineCount, quint16(1));
-        writeFile(stoly() + u"7    .stc", bytes);
-        QCOMPARE(accountTotal(stoly() + u"7    .stc", true), 0.0);
+        writeFile(tablesFolder() + u"7    .stc", bytes);
+        QCOMPARE(accountTotal(tablesFolder() + u"7    .stc", true), 0.0);
     }
 
     void readersStopAtShortRecords()
@@ -192,11 +192,11 @@ private Q_SLOTS:
 
     void accountTotals()
     {
-        const QString open = tableFilePath(stoly(), u"12"_s, u".stl"_s);
-        QCOMPARE(open, stoly() + u"12   .stl");
+        const QString open = tableFilePath(tablesFolder(), u"12"_s, u".stl"_s);
+        QCOMPARE(open, tablesFolder() + u"12   .stl");
         writeFile(open, itemsBytes({item(7, 45.5f, 2), item(12, 0.1f, 3)}) + "short");
         QCOMPARE(accountTotal(open, false), 2 * 45.5 + 3 * double(0.1f));
-        QCOMPARE(accountTotal(stoly() + u"missing.stl", false), 0.0);
+        QCOMPARE(accountTotal(tablesFolder() + u"missing.stl", false), 0.0);
 
         // A table that a register holds shows 0.
         SharedFile held(open);

@@ -40,14 +40,14 @@ class TestTableSession : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QString stoly() const { return m_dir.path() + u"/"; }
+    QString tablesFolder() const { return m_dir.path() + u"/"; }
 
 private Q_SLOTS:
     void orderedLinesAreOnDiskAtOnce()
     {
-        TableSession session(stoly());
+        TableSession session(tablesFolder());
         QVERIFY(session.loadTableFile(u"12"_s));
-        QCOMPARE(session.filePath(), stoly() + u"12   .stl");
+        QCOMPARE(session.filePath(), tablesFolder() + u"12   .stl");
         QVERIFY(session.appendItem(item(7, 52, 2)));
         // Another process sees the line while the table is still held.
         const QByteArray bytes = fileBytes(session.filePath());
@@ -55,7 +55,7 @@ private Q_SLOTS:
         QCOMPARE(ItemRecord::fromBytes(bytes).count, 2);
         session.leave();
 
-        TableSession again(stoly());
+        TableSession again(tablesFolder());
         QVERIFY(again.loadTableFile(u"12   "_s)); // "12" and "12   " are one table
         QCOMPARE(again.readItems().records.size(), 1);
         QVERIFY(again.appendItem(item(12, 65, 1)));
@@ -64,34 +64,34 @@ private Q_SLOTS:
 
     void emptyTableLeavesNoFile()
     {
-        TableSession session(stoly());
+        TableSession session(tablesFolder());
         QVERIFY(session.loadTableFile(u"7"_s));
-        QVERIFY(QFile::exists(stoly() + u"7    .stl"));
+        QVERIFY(QFile::exists(tablesFolder() + u"7    .stl"));
         session.leave();
-        QVERIFY(!QFile::exists(stoly() + u"7    .stl"));
+        QVERIFY(!QFile::exists(tablesFolder() + u"7    .stl"));
     }
 
     void tableHeldElsewhere()
     {
-        TableSession first(stoly()), second(stoly());
+        TableSession first(tablesFolder()), second(tablesFolder());
         QVERIFY(first.loadTableFile(u"A1"_s));
         QVERIFY(first.appendItem(item(7, 52, 1)));
         QVERIFY(!second.loadTableFile(u"A1"_s));
         QVERIFY(!second.isHeld());
         QVERIFY(!second.appendItem(item(7, 52, 1))); // "Chyba zapisu"
         second.leave();
-        QCOMPARE(fileBytes(stoly() + u"A1   .stl").size(), 32);
+        QCOMPARE(fileBytes(tablesFolder() + u"A1   .stl").size(), 32);
     }
 
     void damagedFileIsRepairedBeforeAppending()
     {
-        const QString path = stoly() + u"D    .stl";
+        const QString path = tablesFolder() + u"D    .stl";
         {
             QFile f(path);
             f.open(QIODevice::WriteOnly);
             f.write(item(7, 52, 1).toBytes() + QByteArray(13, '\x7f'));
         }
-        TableSession session(stoly());
+        TableSession session(tablesFolder());
         QVERIFY(session.loadTableFile(u"D"_s));
         const RecordsRead<ItemRecord> read = session.readItems();
         QCOMPARE(read.records.size(), 1);
@@ -114,13 +114,13 @@ private Q_SLOTS:
     void unusableNamesAreRefused()
     {
         QFETCH(QString, name);
-        TableSession session(stoly());
+        TableSession session(tablesFolder());
         QVERIFY(!session.loadTableFile(name));
     }
 
     void renaming()
     {
-        const QString path = stoly();
+        const QString path = tablesFolder();
         TableSession session(path);
         QVERIFY(session.loadTableFile(u"5"_s));
         QVERIFY(session.appendItem(item(7, 52, 1)));

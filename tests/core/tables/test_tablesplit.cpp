@@ -99,52 +99,52 @@ private Q_SLOTS:
     void transfer()
     {
         QTemporaryDir dir;
-        const QString stoly = dir.path() + u"/";
-        const QString source = stoly + u"12   .stl";
+        const QString tablesFolder = dir.path() + u"/";
+        const QString source = tablesFolder + u"12   .stl";
         writeTable(source, {line(7, 3), line(9, 1)});
         const QList<ItemRecord> pieces = expandTable(readTable(source));
         QCOMPARE(pieces.size(), 4);
 
-        writeTable(stoly + u"5    .stl", {});
-        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"5"_s, pieces, {2}), TransferOutcome::TargetTaken);
-        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"12"_s, pieces, {2}), TransferOutcome::TargetTaken);
-        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"     "_s, pieces, {2}),
+        writeTable(tablesFolder + u"5    .stl", {});
+        QCOMPARE(transferSplitPieces(tablesFolder, u"12"_s, u"5"_s, pieces, {2}), TransferOutcome::TargetTaken);
+        QCOMPARE(transferSplitPieces(tablesFolder, u"12"_s, u"12"_s, pieces, {2}), TransferOutcome::TargetTaken);
+        QCOMPARE(transferSplitPieces(tablesFolder, u"12"_s, u"     "_s, pieces, {2}),
                  TransferOutcome::InvalidTarget);
 
-        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"121"_s, pieces, {2, 4}), TransferOutcome::Transferred);
+        QCOMPARE(transferSplitPieces(tablesFolder, u"12"_s, u"121"_s, pieces, {2, 4}), TransferOutcome::Transferred);
         QCOMPARE(texts(readTable(source)), QStringList({u"7x2"_s}));
-        const QList<ItemRecord> moved = readTable(stoly + u"121  .stl");
+        const QList<ItemRecord> moved = readTable(tablesFolder + u"121  .stl");
         QCOMPARE(texts(moved), QStringList({u"7x1"_s, u"9x1"_s}));
         QCOMPARE(moved[0].writtenAt, 46368.5); // the time and price of the line it came from
         QCOMPARE(moved[0].price, 10.0f);
-        QCOMPARE(QDir(stoly).entryList({u"*.stt"_s, u"*.sts"_s, u"*.new"_s}), QStringList());
+        QCOMPARE(QDir(tablesFolder).entryList({u"*.stt"_s, u"*.sts"_s, u"*.new"_s}), QStringList());
 
         // Everything left moves: the source loses its file.
-        QCOMPARE(transferSplitPieces(stoly, u"12"_s, u"122"_s, expandTable(readTable(source)), {1, 2}),
+        QCOMPARE(transferSplitPieces(tablesFolder, u"12"_s, u"122"_s, expandTable(readTable(source)), {1, 2}),
                  TransferOutcome::Transferred);
         QVERIFY(!QFile::exists(source));
-        QCOMPARE(texts(readTable(stoly + u"122  .stl")), QStringList({u"7x2"_s}));
+        QCOMPARE(texts(readTable(tablesFolder + u"122  .stl")), QStringList({u"7x2"_s}));
     }
 
     void crashMidTransferIsRolledBack()
     {
         QTemporaryDir dir;
-        const QString stoly = dir.path() + u"/";
+        const QString tablesFolder = dir.path() + u"/";
         // The state a power cut leaves: source moved aside, target published,
         // new source not yet written.
-        writeTable(stoly + u"12   .stt", {line(7, 3)});
-        writeTable(stoly + u"121  .stl", {line(7, 1)});
-        QFile note(stoly + u"12   .sts");
+        writeTable(tablesFolder + u"12   .stt", {line(7, 3)});
+        writeTable(tablesFolder + u"121  .stl", {line(7, 1)});
+        QFile note(tablesFolder + u"12   .sts");
         QVERIFY(note.open(QIODevice::WriteOnly));
         note.write("121  ");
         note.close();
-        writeTable(stoly + u"12   .stl.new", {line(7, 2)});
+        writeTable(tablesFolder + u"12   .stl.new", {line(7, 2)});
 
-        QCOMPARE(recoverInterruptedSplits(stoly), QStringList({u"12"_s}));
-        QCOMPARE(texts(readTable(stoly + u"12   .stl")), QStringList({u"7x3"_s}));
-        QVERIFY(!QFile::exists(stoly + u"121  .stl"));
-        QCOMPARE(QDir(stoly).entryList(QDir::Files), QStringList({u"12   .stl"_s}));
-        QVERIFY(recoverInterruptedSplits(stoly).isEmpty());
+        QCOMPARE(recoverInterruptedSplits(tablesFolder), QStringList({u"12"_s}));
+        QCOMPARE(texts(readTable(tablesFolder + u"12   .stl")), QStringList({u"7x3"_s}));
+        QVERIFY(!QFile::exists(tablesFolder + u"121  .stl"));
+        QCOMPARE(QDir(tablesFolder).entryList(QDir::Files), QStringList({u"12   .stl"_s}));
+        QVERIFY(recoverInterruptedSplits(tablesFolder).isEmpty());
     }
 
     // A split holds the table, so that no register adds a line it would not
