@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 // A receipt of `lines` items filled and drawn on the recording surface:

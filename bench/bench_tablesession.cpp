@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -1,7 +1,6 @@
 #include "normfuzz.h"
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 // njidla.nrm: reading, block replacement and removal.

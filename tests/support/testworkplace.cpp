@@ -4,7 +4,6 @@
 #include <QFile>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 TestWorkplace::TestWorkplace()

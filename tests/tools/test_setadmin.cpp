@@ -5,7 +5,6 @@
 #include <QtTest>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 // Setting the shell's built-in user as the installation and the demo do.

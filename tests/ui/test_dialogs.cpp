@@ -12,7 +12,6 @@
 #include <QtTest>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 class TestDialogs : public QObject

@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(SuiteProgram)

@@ -6,7 +6,6 @@
 #include <QApplication>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)

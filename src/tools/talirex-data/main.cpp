@@ -17,7 +17,6 @@
 #include <optional>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -15,7 +15,6 @@
 #include <memory>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 class RegisterFixture : public TestWorkplace

@@ -11,7 +11,6 @@
 #include <QtTest>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 class TestClosing : public QObject

@@ -4,23 +4,14 @@
 #include "apps/pokladna/orderlinesmodel.h"
 #include "core/records/dishlookup.h"
 #include "core/text/numbertext.h"
+#include "support/testitems.h"
 
 #include <QtTest>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-ItemRecord item(quint16 code, float price, qint32 count)
-{
-    ItemRecord r;
-    r.code = code;
-    r.price = price;
-    r.count = count;
-    return r;
-}
 
 NameValueList pubMenu(float soupPrice = 65, const QString &soupName = u"Gulášová polévka"_s)
 {

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -16,7 +16,6 @@
 #include <iostream>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 namespace {

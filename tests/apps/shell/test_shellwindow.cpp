@@ -22,7 +22,6 @@
 #include <QtTest>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(FileAccess)

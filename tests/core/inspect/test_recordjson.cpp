@@ -7,7 +7,6 @@
 #include <limits>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<DataFileKind>)

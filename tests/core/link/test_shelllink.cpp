@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(LinkFrame)

@@ -5,7 +5,6 @@
 #include <QtTest>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 class TestBuiltInUser : public QObject

@@ -5,7 +5,6 @@
 #include <QtTest>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 // The recording surface's made-up font: 10 units a character, "il.,:;'|!"

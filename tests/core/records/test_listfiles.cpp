@@ -10,7 +10,6 @@
 #include <QtTest>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 namespace {

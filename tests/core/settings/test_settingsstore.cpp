@@ -9,7 +9,6 @@
 #include <string>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 namespace {

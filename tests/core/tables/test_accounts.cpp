@@ -16,7 +16,6 @@
 #include <string>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 namespace {

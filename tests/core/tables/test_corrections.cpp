@@ -7,7 +7,6 @@
 #include <QtTest>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 namespace {

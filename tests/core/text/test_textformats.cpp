@@ -13,7 +13,6 @@
 #include <QtTest>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 class TestTextFormats : public QObject

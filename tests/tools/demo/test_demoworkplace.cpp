@@ -9,7 +9,6 @@
 #include <QtTest>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 class TestDemoWorkplace : public QObject

@@ -9,7 +9,6 @@
 #include <QList>
 
 using namespace Talirex;
-
 using namespace Qt::StringLiterals;
 
 namespace printingtest {
