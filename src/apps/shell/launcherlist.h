@@ -8,7 +8,7 @@ namespace Talirex {
 using namespace Qt::StringLiterals;
 
 // The entries of the shell's program list. A target is a file to open or a
-// special command "Spec:" + name.
+// special command "special:" + name.
 struct LauncherEntry {
     QString caption;
     QString iconName;
@@ -16,9 +16,9 @@ struct LauncherEntry {
 };
 
 namespace LauncherTarget {
-inline const QString login = u"Spec:Login"_s;
-inline const QString remote = u"Spec:Remote"_s;
-inline const QString end = u"Spec:Close"_s;
+inline const QString login = u"special:login"_s;
+inline const QString remote = u"special:remote"_s;
+inline const QString end = u"special:end"_s;
 } // namespace LauncherTarget
 
 // The suite's HTML help in the installation directory.
