@@ -5,6 +5,8 @@
 #include "ui/statushints.h"
 #include "ui/statusprogress.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -53,6 +55,16 @@ void MainWindow::setAccess(const QString &loginName, quint16 rights)
 QAction *MainWindow::addKey(const QKeySequence &key, std::function<void()> slot)
 {
     return addKeyAction(this, {key}, std::move(slot));
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    // The keys are shortcuts of the active window. When one of the window's
+    // dialogs closes, a window manager gives the window its focus back; on a
+    // bare X server nobody does, so the window asks for it itself.
+    if (event->type() == QEvent::WindowUnblocked && isVisible() && !QApplication::activeWindow())
+        activateWindow();
+    return QMainWindow::event(event);
 }
 
 QPlainTextEdit *MainWindow::createHelpMemo(const QString &text, QWidget *parent)

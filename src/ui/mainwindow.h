@@ -45,6 +45,7 @@ Q_SIGNALS:
     void accessChanged();
 
 protected:
+    bool event(QEvent *event) override;
     StatusProgress *statusProgress() const { return m_progress; }
     // A key of the window; without a visible menu it is a hidden item.
     QAction *addKey(const QKeySequence &key, std::function<void()> slot);

@@ -326,16 +326,6 @@ bool RegisterWindow::correcting() const
 
 // ---- keys ------------------------------------------------------------------
 
-bool RegisterWindow::event(QEvent *event)
-{
-    // The keys are shortcuts of the active window. When one of the register's
-    // dialogs closes, a window manager gives the window its focus back; on a
-    // bare X server nobody does, so the window asks for it itself.
-    if (event->type() == QEvent::WindowUnblocked && isVisible() && !QApplication::activeWindow())
-        activateWindow();
-    return QMainWindow::event(event);
-}
-
 bool RegisterWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *widget = qobject_cast<QWidget *>(watched);

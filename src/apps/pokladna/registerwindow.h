@@ -62,7 +62,6 @@ public:
     void setPaymentPrompt(PaymentPrompt prompt) { m_paymentPrompt = std::move(prompt); }
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
