@@ -2,8 +2,8 @@
 
 #include "core/records/menufilter.h"
 #include "ui/digitcolumndelegate.h"
+#include "ui/keyaction.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -47,10 +47,7 @@ DishPicker::DishPicker(const NameValueList &menu, QWidget *parent)
     layout->addWidget(m_dishGrid, 1);
     layout->addLayout(status);
 
-    auto *search = new QAction(this);
-    search->setShortcut(Qt::Key_F3);
-    connect(search, &QAction::triggered, m_searchEdit, qOverload<>(&QWidget::setFocus));
-    addAction(search);
+    addKeyAction(this, {Qt::Key_F3}, [this] { m_searchEdit->setFocus(); });
     m_searchEdit->installEventFilter(this);
     connect(m_searchEdit, &QLineEdit::textChanged, this, &DishPicker::filterMenu);
 }

@@ -6,9 +6,9 @@
 #include "core/text/textroutines.h"
 #include "registerprinting.h"
 #include "ui/digitcolumndelegate.h"
+#include "ui/keyaction.h"
 #include "ui/messagebox.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -118,19 +118,11 @@ SplitTableDialog::SplitTableDialog(const QString &tablesFolder, const RegisterPr
     connect(m_transferButton, &QPushButton::clicked, this, &SplitTableDialog::transfer);
     connect(m_finishButton, &QPushButton::clicked, this, &SplitTableDialog::reject);
     connect(m_printButton, &QPushButton::clicked, this, &SplitTableDialog::printOverview);
-    const auto addKey
-        = [this](QWidget *owner, const QKeySequence &key, Qt::ShortcutContext context, auto command) {
-              auto *action = new QAction(owner);
-              action->setShortcut(key);
-              action->setShortcutContext(context);
-              connect(action, &QAction::triggered, this, command);
-              owner->addAction(action);
-          };
-    addKey(this, Qt::Key_F2, Qt::WindowShortcut, [this] { m_targetTableEdit->setFocus(); });
-    addKey(this, Qt::Key_F6, Qt::WindowShortcut, [this] { transfer(); });
-    addKey(this, Qt::Key_F8, Qt::WindowShortcut, [this] { printOverview(); });
-    addKey(m_linesGrid, Qt::Key_Insert, Qt::WidgetShortcut,
-           [this] { toggleMark(m_linesGrid->currentRow()); });
+    addKeyAction(this, {Qt::Key_F2}, [this] { m_targetTableEdit->setFocus(); });
+    addKeyAction(this, {Qt::Key_F6}, [this] { transfer(); });
+    addKeyAction(this, {Qt::Key_F8}, [this] { printOverview(); });
+    addKeyAction(
+        m_linesGrid, {Qt::Key_Insert}, [this] { toggleMark(m_linesGrid->currentRow()); }, Qt::WidgetShortcut);
     m_targetTableEdit->installEventFilter(this);
 }
 
