@@ -20,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzDevice single(input);
     const std::optional<AccountRecord> first = readAccountRecord(*single);
     FUZZ_CHECK(first.has_value() == (input.size() >= AccountHeader::Size));
-    checkDump(input, DataFileKind::Accounts, read.damagedAt);
+    // The tool reads accounts through the sales reader, which also refuses
+    // a damaged header; it can only stop sooner (fuzz_sales checks it).
+    FuzzDevice dumped(input);
+    const DataFileDump dump = dumpDataFile(*dumped, DataFileKind::Accounts);
+    FUZZ_CHECK(endOfWhole(dump.damagedAt, input.size()) <= endOfWhole(read.damagedAt, input.size()));
     return 0;
 }

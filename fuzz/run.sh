@@ -22,7 +22,7 @@ shift
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 build=${TALIREX_FUZZ_BUILD_DIR:-$source_dir/build-fuzz}
-all_targets=(dishes materials dish_norms material_norms selection staff discounts items accounts corrections)
+all_targets=(dishes materials dish_norms material_norms selection staff discounts items accounts corrections sales)
 targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=("${all_targets[@]}")
 jobs=${JOBS:-${#targets[@]}}

@@ -1,6 +1,9 @@
 #include "core/files/sharedfile.h"
 
+#include "core/files/durablefile.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -253,12 +256,136 @@ OpenOutcome renameSharedFile(const QString &from, const QString &to)
     const OpenOutcome outcome = file.open(FileAccess::Read, FileSharing::Exclusive);
     if (outcome != OpenOutcome::Opened)
         return outcome;
-    // Windows never renames over an existing file.
-    if (QFile::exists(to))
-        return OpenOutcome::Failed;
-    const bool renamed
-        = ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-    return renamed ? OpenOutcome::Opened : OpenOutcome::Failed;
+    return renameWithoutReplacing(from, to) == RenameResult::Renamed ? OpenOutcome::Opened
+                                                                     : OpenOutcome::Failed;
+}
+
+namespace {
+
+// Errors that say the file system cannot do this way at all, as opposed to
+// a failure of this one rename.
+bool wayUnsupported(int err)
+{
+    return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EPERM;
+}
+
+enum class Attempt { Done, Exists, Unsupported, Failed };
+
+Attempt attemptOf(bool ok, int err)
+{
+    if (ok)
+        return Attempt::Done;
+    if (err == EEXIST)
+        return Attempt::Exists;
+    return wayUnsupported(err) ? Attempt::Unsupported : Attempt::Failed;
+}
+
+Attempt renameNoReplaceFlag(const QByteArray &from, const QByteArray &to)
+{
+    const bool ok = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+    return attemptOf(ok, errno);
+}
+
+Attempt renameByHardLink(const QByteArray &from, const QByteArray &to)
+{
+    if (::link(from.constData(), to.constData()) != 0)
+        return attemptOf(false, errno);
+    if (::unlink(from.constData()) != 0) {
+        const int err = errno;
+        ::unlink(to.constData()); // the new name is ours: take it back
+        errno = err;
+        return Attempt::Failed;
+    }
+    return Attempt::Done;
+}
+
+Attempt checkThenRename(const QByteArray &from, const QByteArray &to)
+{
+    struct stat info {
+    };
+    if (::lstat(to.constData(), &info) == 0)
+        return Attempt::Exists;
+    return ::rename(from.constData(), to.constData()) == 0 ? Attempt::Done : Attempt::Failed;
+}
+
+Attempt renameByWay(RenameWay way, const QByteArray &from, const QByteArray &to)
+{
+    switch (way) {
+    case RenameWay::NoReplaceFlag:
+        return renameNoReplaceFlag(from, to);
+    case RenameWay::HardLink:
+        return renameByHardLink(from, to);
+    case RenameWay::CheckThenRename:
+        return checkThenRename(from, to);
+    case RenameWay::Automatic:
+        break;
+    }
+    Attempt attempt = renameNoReplaceFlag(from, to);
+    if (attempt == Attempt::Unsupported)
+        attempt = renameByHardLink(from, to);
+    if (attempt == Attempt::Unsupported)
+        attempt = checkThenRename(from, to);
+    return attempt;
+}
+
+QString counterName(const QString &stem, int counter, const QString &ext)
+{
+    if (counter == 0)
+        return stem + ext;
+    return stem + u'(' + QString::number(counter) + u')' + ext;
+}
+
+} // namespace
+
+RenameResult renameWithoutReplacing(const QString &from, const QString &to, RenameWay way, QString *errorText)
+{
+    errno = 0;
+    const Attempt attempt = renameByWay(way, QFile::encodeName(from), QFile::encodeName(to));
+    const int err = errno;
+    switch (attempt) {
+    case Attempt::Done:
+        syncDirectoryOf(to);
+        return RenameResult::Renamed;
+    case Attempt::Exists:
+        return RenameResult::TargetExists;
+    case Attempt::Unsupported:
+    case Attempt::Failed:
+        break;
+    }
+    if (errorText)
+        *errorText = QString::fromLocal8Bit(std::strerror(err));
+    return RenameResult::Failed;
+}
+
+FreeNameRename renameToFreeName(const QString &from, const QString &folder, const QString &stem,
+                                const QString &ext)
+{
+    FreeNameRename result;
+    SharedFile file(from);
+    result.outcome = file.open(FileAccess::Read, FileSharing::Exclusive);
+    if (result.outcome != OpenOutcome::Opened) {
+        result.errorText = file.errorText();
+        return result;
+    }
+    const QString prefix = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    // Bounded only so that a folder that reports every name as taken
+    // cannot keep the loop going.
+    for (int counter = 0; counter < 1000000; ++counter) {
+        const QString target = prefix + counterName(stem, counter, ext);
+        switch (renameWithoutReplacing(from, target, RenameWay::Automatic, &result.errorText)) {
+        case RenameResult::Renamed:
+            result.path = target;
+            return result;
+        case RenameResult::TargetExists:
+            continue;
+        case RenameResult::Failed:
+            result.outcome = OpenOutcome::Failed;
+            return result;
+        }
+    }
+    result.outcome = OpenOutcome::Failed;
+    result.errorText = u"žádné volné jméno"_s;
+    return result;
 }
 
 } // namespace Talirex

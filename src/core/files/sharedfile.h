@@ -65,8 +65,36 @@ bool appendWholeRecord(SharedFile &file, const QByteArray &record);
 
 // Deleting or renaming a file that any program holds open is refused, as on
 // Windows: the file is taken exclusively first. SharingViolation then means
-// somebody holds it.
+// somebody holds it. A rename never replaces an existing file: Failed then.
 OpenOutcome removeSharedFile(const QString &path);
 OpenOutcome renameSharedFile(const QString &from, const QString &to);
+
+// Renames a file unless the new name exists, as one step of the file system
+// where it can, so that a file created under that name by another
+// workstation at the same moment is never replaced. The folder is synced
+// after a rename. Ways, best first:
+//   NoReplaceFlag   renameat2(RENAME_NOREPLACE), local file systems;
+//   HardLink        link() to the new name, then unlink() of the old one,
+//                   where the flag is not supported (most network mounts);
+//   CheckThenRename only where neither works (mounts without hard links):
+//                   the name is checked, then renamed; a file created in
+//                   between is replaced. Nothing better is left there.
+// Automatic tries them in that order; tests name one.
+enum class RenameWay { Automatic, NoReplaceFlag, HardLink, CheckThenRename };
+enum class RenameResult { Renamed, TargetExists, Failed };
+RenameResult renameWithoutReplacing(const QString &from, const QString &to,
+                                    RenameWay way = RenameWay::Automatic, QString *errorText = nullptr);
+
+// Renames a file within its folder to stem + ext, or when that exists to
+// stem + "(1)" + ext, stem + "(2)" + ext ... : the first name free at the
+// moment of the rename. The file is held exclusively meanwhile, so one that
+// a program holds open is refused with SharingViolation.
+struct FreeNameRename {
+    OpenOutcome outcome = OpenOutcome::Failed;
+    QString path; // the name taken, when Opened
+    QString errorText;
+};
+FreeNameRename renameToFreeName(const QString &from, const QString &folder, const QString &stem,
+                                const QString &ext);
 
 } // namespace Talirex

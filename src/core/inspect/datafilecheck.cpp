@@ -3,6 +3,7 @@
 #include "core/files/sharedfile.h"
 #include "core/inspect/recordjson.h"
 #include "core/records/selectionfile.h"
+#include "core/sales/salesreader.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -34,6 +35,41 @@ DataFileDump dumpOf(const RecordsRead<Record> &read, ToJson toJson)
         dump.records.append(toJson(record));
     dump.damagedAt = read.damagedAt;
     dump.reason = read.reason;
+    return dump;
+}
+
+// Journals and closings go through the sales reader, so that the tool calls
+// damaged what the sales programs refuse (a control byte in a table name, a
+// line count of 0) at the same place. An account cut short by the end of
+// the data is not listed: the damage line stands for it.
+class AccountDump : public SalesVisitor
+{
+public:
+    explicit AccountDump(DataFileDump &dump)
+        : m_dump(dump)
+    {
+    }
+
+    void account(const AccountHeader &header, QByteArrayView, qint64) override { m_account = {header, {}}; }
+    void item(const ItemRecord &item, QByteArrayView) override { m_account.items.append(item); }
+    void accountEnd() override
+    {
+        if (m_account.items.size() == m_account.header.itemCount())
+            m_dump.records.append(accountJson(m_account));
+    }
+
+private:
+    DataFileDump &m_dump;
+    AccountRecord m_account;
+};
+
+DataFileDump dumpAccounts(QIODevice &device)
+{
+    DataFileDump dump;
+    AccountDump visitor(dump);
+    const SalesReadOutcome outcome = readSales(device, visitor);
+    dump.damagedAt = outcome.problemAt;
+    dump.reason = outcome.reason;
     return dump;
 }
 
@@ -113,7 +149,7 @@ DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind)
     case DataFileKind::Items:
         return dumpOf(readItemRecords(device), itemJson);
     case DataFileKind::Accounts:
-        return dumpOf(readAccountRecords(device), accountJson);
+        return dumpAccounts(device);
     case DataFileKind::Corrections:
         return dumpOf(readCorrectionRecords(device), correctionJson);
     }

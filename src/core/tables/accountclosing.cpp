@@ -1,14 +1,12 @@
 #include "core/tables/accountclosing.h"
 
 #include "core/files/durablefile.h"
+#include "core/files/sharedfile.h"
 #include "core/tables/tablefiles.h"
 #include "core/text/datetimeformat.h"
 
 #include <QFileInfo>
 #include <QThread>
-
-#include <cerrno>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,21 +22,6 @@ QString closedPath(const QString &tablesFolder, const TableName &name)
 QString openPath(const QString &tablesFolder, const TableName &name)
 {
     return tableFilePath(tablesFolder, name, QString::fromUtf16(TableFile::OpenExt));
-}
-
-// Gives the finished file its final name unless that name exists already.
-bool publishWithoutReplacing(const QString &temp, const QString &target)
-{
-    const QByteArray from = QFile::encodeName(temp);
-    const QByteArray to = QFile::encodeName(target);
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return syncDirectoryOf(target);
-    }
-    if (errno == EEXIST || QFileInfo::exists(target))
-        return false;
-    // File systems without hard links: a plain rename after the check.
-    return ::rename(from.constData(), to.constData()) == 0 && syncDirectoryOf(target);
 }
 
 // List readers hold a table file for a moment only; try a few times.
@@ -91,7 +74,7 @@ ClosedAccount closeTableAccount(TableSession &session, const QString &tablesFold
     QFile::remove(temp);
     const bool written = writeFileDurably(temp, account.toBytes());
     session.release();
-    if (!written || !publishWithoutReplacing(temp, target)) {
+    if (!written || renameWithoutReplacing(temp, target) != RenameResult::Renamed) {
         QFile::remove(temp);
         result.outcome = QFileInfo::exists(target) ? CloseOutcome::AccountExists : CloseOutcome::WriteFailed;
         return result;

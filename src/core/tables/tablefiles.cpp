@@ -1,6 +1,7 @@
 #include "core/tables/tablefiles.h"
 
 #include "core/files/sharedfile.h"
+#include "core/records/money.h"
 #include "core/tables/tablerecords.h"
 #include "core/text/numbertext.h"
 
@@ -27,11 +28,11 @@ double accountTotal(const QString &path, bool skipHeader)
     if (skipHeader && !device.seek(AccountHeader::Size))
         return 0;
     // Read in large blocks: the lists total every table at each refresh.
-    double sum = 0;
+    MoneySum sum;
     const QByteArray all = device.readAll();
     for (qsizetype at = 0; at + ItemRecord::Size <= all.size(); at += ItemRecord::Size)
         sum += ItemRecord::fromBytes(QByteArrayView(all).sliced(at, ItemRecord::Size)).lineTotal();
-    return sum;
+    return sum.value();
 }
 
 QStringList filesMatching(const QString &pathPrefix, const QString &suffix)

@@ -1,6 +1,7 @@
 #include "core/tables/tablerecords.h"
 
 #include "core/records/binaryfields.h"
+#include "core/records/money.h"
 
 using namespace Qt::StringLiterals;
 
@@ -83,10 +84,10 @@ QByteArray AccountRecord::toBytes() const
 
 double AccountRecord::total() const
 {
-    double sum = 0;
+    MoneySum sum;
     for (const ItemRecord &item : items)
         sum += item.lineTotal();
-    return sum;
+    return sum.value();
 }
 
 RecordsRead<ItemRecord> readItemRecords(QIODevice &device)

@@ -34,11 +34,6 @@ QByteArray bytesOf(const QList<ItemRecord> &records)
     return bytes;
 }
 
-bool renameNoReplace(const QString &from, const QString &to)
-{
-    return !QFileInfo::exists(to) && QFile::rename(from, to) && syncDirectoryOf(to);
-}
-
 struct SplitFiles {
     QString source, backup, note, sourceNew, target, targetNew;
 };
@@ -134,8 +129,9 @@ TransferOutcome transferSplitPieces(const QString &tablesFolder, const TableName
     const bool written
         = writeFileDurably(f.targetNew, bytesOf(outputs.target))
           && (outputs.source.isEmpty() || writeFileDurably(f.sourceNew, bytesOf(outputs.source)))
-          && renameNoReplace(f.targetNew, f.target)
-          && (outputs.source.isEmpty() || renameNoReplace(f.sourceNew, f.source));
+          && renameWithoutReplacing(f.targetNew, f.target) == RenameResult::Renamed
+          && (outputs.source.isEmpty()
+              || renameWithoutReplacing(f.sourceNew, f.source) == RenameResult::Renamed);
     if (!written) {
         if (QFileInfo::exists(f.target) && !QFileInfo::exists(f.targetNew))
             QFile::remove(f.target); // published by this transfer

@@ -3,6 +3,7 @@
 #include "core/files/sharedfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +18,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(FileAccess)
 Q_DECLARE_METATYPE(FileSharing)
+Q_DECLARE_METATYPE(RenameWay)
 
 namespace {
 
@@ -165,6 +167,92 @@ private Q_SLOTS:
         QCOMPARE(removeSharedFile(path(u"renamed.stl"_s)), OpenOutcome::Opened);
         QVERIFY(!QFile::exists(path(u"renamed.stl"_s)));
         QCOMPARE(removeSharedFile(path(u"renamed.stl"_s)), OpenOutcome::NotFound);
+    }
+
+    // Every way keeps an existing target: also one that appeared after the
+    // caller looked (here it is there from the start, which is the same to
+    // the rename). The last resort is checked only where nothing races it.
+    void renameNeverReplacesTarget_data()
+    {
+        QTest::addColumn<RenameWay>("way");
+        QTest::newRow("automatic") << RenameWay::Automatic;
+        QTest::newRow("no-replace flag") << RenameWay::NoReplaceFlag;
+        QTest::newRow("hard link") << RenameWay::HardLink;
+        QTest::newRow("check, then rename") << RenameWay::CheckThenRename;
+    }
+    void renameNeverReplacesTarget()
+    {
+        QFETCH(RenameWay, way);
+        QTemporaryDir dir;
+        const QString from = dir.filePath(u"zavreno.out"_s);
+        const QString to = dir.filePath(u"12.12.2026.out"_s);
+        writeAll(from, "journal");
+        writeAll(to, "earlier closing");
+
+        QCOMPARE(renameWithoutReplacing(from, to, way), RenameResult::TargetExists);
+        QCOMPARE(readAll(to), QByteArray("earlier closing"));
+        QCOMPARE(readAll(from), QByteArray("journal"));
+
+        QVERIFY(QFile::remove(to));
+        QString error;
+        const RenameResult renamed = renameWithoutReplacing(from, to, way, &error);
+        if (renamed == RenameResult::Failed && way != RenameWay::Automatic)
+            QSKIP(qPrintable(u"this file system cannot rename this way: "_s + error));
+        QCOMPARE(renamed, RenameResult::Renamed);
+        QCOMPARE(readAll(to), QByteArray("journal"));
+        QVERIFY(!QFile::exists(from));
+    }
+
+    void renameToFreeNameCounts_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("free") << QStringList() << u"12.12.2026.out"_s;
+        QTest::newRow("second closing of the day")
+            << QStringList{u"12.12.2026.out"_s} << u"12.12.2026(1).out"_s;
+        QTest::newRow("third") << QStringList{u"12.12.2026.out"_s, u"12.12.2026(1).out"_s}
+                               << u"12.12.2026(2).out"_s;
+        QTest::newRow("a gap is taken")
+            << QStringList{u"12.12.2026.out"_s, u"12.12.2026(2).out"_s} << u"12.12.2026(1).out"_s;
+        QTest::newRow("only a counted one exists")
+            << QStringList{u"12.12.2026(1).out"_s} << u"12.12.2026.out"_s;
+    }
+    void renameToFreeNameCounts()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        const QString journal = dir.filePath(u"zavreno.out"_s);
+        writeAll(journal, "journal");
+        for (const QString &name : existing)
+            writeAll(dir.filePath(name), name.toUtf8());
+
+        const FreeNameRename renamed = renameToFreeName(journal, dir.path(), u"12.12.2026"_s, u".out"_s);
+        QCOMPARE(renamed.outcome, OpenOutcome::Opened);
+        QCOMPARE(renamed.path, dir.filePath(chosen));
+        QCOMPARE(readAll(renamed.path), QByteArray("journal"));
+        QVERIFY(!QFile::exists(journal));
+        for (const QString &name : existing)
+            QCOMPARE(readAll(dir.filePath(name)), name.toUtf8()); // none replaced
+    }
+
+    void renameToFreeNameRefusesHeldSource()
+    {
+        QTemporaryDir dir;
+        const QString journal = dir.filePath(u"zavreno.out"_s);
+        writeAll(journal, "journal");
+        SharedFile appending(journal); // a register appending a payment
+        QCOMPARE(appending.open(RW, OnlyWrite), OpenOutcome::Opened);
+
+        const FreeNameRename refused = renameToFreeName(journal, dir.path(), u"12.12.2026"_s, u".out"_s);
+        QCOMPARE(refused.outcome, OpenOutcome::SharingViolation);
+        QVERIFY(refused.path.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"zavreno.out"_s});
+
+        appending.close();
+        const FreeNameRename missing
+            = renameToFreeName(dir.filePath(u"none.out"_s), dir.path(), u"12.12.2026"_s, u".out"_s);
+        QCOMPARE(missing.outcome, OpenOutcome::NotFound);
     }
 
     void holderInAnotherProcess()

@@ -1,6 +1,7 @@
 #include "core/inspect/datafilecheck.h"
 #include "core/inspect/recordjson.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 #include <cmath>
@@ -89,6 +90,40 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(std::optional<DataFileKind>, kind);
         QCOMPARE(dataFileKindOfName(name), kind);
+    }
+
+    // Journals: what the sales programs refuse as damage, the tool reports at
+    // the header's start, after the accounts before it.
+    void accountDumpDamage_data()
+    {
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QByteArray>("reason");
+        AccountHeader header;
+        header.tableName = TableName(u"12"_s);
+        const QByteArray good = header.toBytes();
+        QByteArray control = good, noLines = good;
+        control[2] = '\x1f';
+        noLines[32] = 0;
+        QTest::newRow("whole") << good << QByteArray();
+        QTest::newRow("control byte in the table name")
+            << control << QByteArray("table name holds a control byte");
+        QTest::newRow("line count 0") << noLines << QByteArray("account has line count 0");
+        QTest::newRow("cut header") << good.left(20) << QByteArray("incomplete account header");
+    }
+    void accountDumpDamage()
+    {
+        QFETCH(QByteArray, second);
+        QFETCH(QByteArray, reason);
+        AccountHeader header;
+        header.tableName = TableName(u"1"_s);
+        QByteArray bytes = header.toBytes() + second;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const DataFileDump dump = dumpDataFile(buffer, DataFileKind::Accounts);
+        QCOMPARE(dump.records.size(), reason.isEmpty() ? 2 : 1);
+        QVERIFY(dump.records.first().startsWith(R"({"table":"1    ")"));
+        QCOMPARE(dump.damagedAt, qint64(reason.isEmpty() ? -1 : 36));
+        QCOMPARE(dump.reason.toUtf8(), reason);
     }
 };
 
