@@ -7,6 +7,7 @@
 #include <cmath>
 
 using namespace Talirex;
+using namespace Qt::StringLiterals;
 
 namespace {
 
