@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A program window with a key (F5), a button and a load of `files` steps.
+// A program window with keys (F5, Esc), a button and a load of `files` steps.
 class LoadingWindow : public MainWindow
 {
 public:
@@ -24,6 +24,7 @@ public:
         setCentralWidget(button);
         connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
         addKey(Qt::Key_F5, [this] { ++keys; });
+        addKey(Qt::Key_Escape, [this] { ++escapes; }); // the idle window's Esc
     }
 
     using MainWindow::statusProgress;
@@ -45,6 +46,7 @@ public:
 
     QPushButton *button;
     int keys = 0;
+    int escapes = 0;
     int clicks = 0;
     int filesRead = 0;
     bool stopped = false;
@@ -92,8 +94,11 @@ private Q_SLOTS:
         QVERIFY(!LongWork::isBusy(m_window.get()));
         QTest::keyClick(m_window.get(), Qt::Key_F5);
         QTest::mouseClick(m_window->button, Qt::LeftButton);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QCOMPARE(m_window->keys, 1);
         QCOMPARE(m_window->clicks, 1);
+        QCOMPARE(m_window->escapes, 1);
+        QVERIFY(messages.messages().isEmpty());
         QVERIFY(m_window->statusProgress()->isHidden());
     }
 
@@ -117,6 +122,7 @@ private Q_SLOTS:
         });
         QCOMPARE(m_window->filesRead, filesRead);
         QCOMPARE(m_window->stopped, answer == QMessageBox::Yes);
+        QCOMPARE(m_window->escapes, 0);
         QCOMPARE(messages.messages().size(), 1);
         const MessageRequest &asked = messages.messages().first();
         QCOMPARE(asked.text, u"Opravdu chcete přerušit zpracování dat?"_s);
