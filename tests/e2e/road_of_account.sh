@@ -46,6 +46,10 @@ export TALIREX_RUNTIME_DIR="$work/run" XDG_RUNTIME_DIR="$work/run"
 export XDG_DATA_HOME="$work/data"
 mkdir -p "$work/run" && chmod 700 "$work/run"
 "$bin/talirex-data" demo "$work/demo" >"$work/demo.log" || fail "talirex-data demo: $(cat "$work/demo.log")"
+# The demo comes with today's takings so far; the account paid here follows them.
+receipt=$(sed -n 's/^Kobrant\\chksm=//p' "$TALIREX_SETTINGS")
+[ -n "$receipt" ] || fail "the demo has no receipt counter"
+paid_before=$("$bin/talirex-data" dump "$work/demo/Output/zavreno.out" | wc -l)
 
 # Printing through a real cups-pdf queue where cupsd can run, else into the spool.
 printed="$TALIREX_SPOOL"
@@ -124,13 +128,14 @@ stoly="$work/demo/Stoly"
 journal="$work/demo/Output/zavreno.out"
 [ -f "$journal" ] || fail "no sales journal"
 dump=$("$bin/talirex-data" dump "$journal") || fail "the journal is damaged: $dump"
-echo "$dump"
-[ "$(echo "$dump" | wc -l)" -eq 1 ] || fail "the journal should hold one account"
-echo "$dump" | grep -q '"table":"12   "' || fail "not table 12"
-echo "$dump" | grep -q '"number":1,' || fail "not receipt 1"
-echo "$dump" | grep -q '{"code":1,"price":62,"count":2,' || fail "the beer line is wrong"
-echo "$dump" | grep -q '{"code":102,"price":65,"count":2,' || fail "the soup line is wrong"
-grep -q '^Kobrant\\chksm=2$' "$TALIREX_SETTINGS" || fail "the receipt counter did not move to 2"
+echo "$dump" | tail -3
+[ "$(echo "$dump" | wc -l)" -eq $((paid_before + 1)) ] || fail "the journal should hold one account more"
+paid=$(echo "$dump" | tail -1)
+echo "$paid" | grep -q '"table":"12   "' || fail "not table 12"
+echo "$paid" | grep -q "\"number\":$receipt," || fail "not receipt $receipt"
+echo "$paid" | grep -q '{"code":1,"price":62,"count":2,' || fail "the beer line is wrong"
+echo "$paid" | grep -q '{"code":102,"price":65,"count":2,' || fail "the soup line is wrong"
+grep -q "^Kobrant\\\\chksm=$((receipt + 1))\$" "$TALIREX_SETTINGS" || fail "the receipt counter did not move to $((receipt + 1))"
 ls "$stoly"/12* >/dev/null 2>&1 && fail "files of table 12 are left: $(ls "$stoly")"
 
 # The printed ticket and receipt (CUPS delivers them a moment later).

@@ -1,14 +1,18 @@
 #include "tools/demo/demoworkplace.h"
 
 #include "core/files/durablefile.h"
+#include "core/records/discountfile.h"
 #include "core/records/selectionfile.h"
 #include "core/records/stafffile.h"
+#include "core/sales/closingslist.h"
 #include "core/settings/workplacesettings.h"
 #include "core/settings/workplacesetup.h"
 #include "core/text/cp1250.h"
 #include "tools/demo/demomenu.h"
+#include "tools/demo/demosales.h"
 #include "tools/demo/demotemplates.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -144,6 +148,88 @@ void makeMenu(Maker &maker)
     });
 }
 
+void makeDiscounts(Maker &maker)
+{
+    maker.normsFile(u"slevy.nrm"_s, [](const QString &path) {
+        const auto hour = [](int h) { return h / 24.0; };
+        return writeDiscounts(path, {{u"Štamgast"_s, 10, hour(0), hour(24), u"Ne"_s},
+                                     {u"Happy hour"_s, 15, hour(15), hour(17), u"Ne"_s},
+                                     {u"Zaměstnanci"_s, 20, hour(0), hour(24), u"Ano"_s}})
+            .ok();
+    });
+}
+
+// The means of payment the mirror counts the cash in: headings and
+// "label\denomination".
+void makePaymentMeans(Maker &maker, SettingsStore &store)
+{
+    const QString subkey = u"Nastaveni\\Platidla"_s;
+    if (store.sectionExists(subkey))
+        return;
+    const QStringList means{u"Bankovky"_s,    u"5000 Kč\\5000"_s, u"2000 Kč\\2000"_s, u"1000 Kč\\1000"_s,
+                            u"500 Kč\\500"_s, u"200 Kč\\200"_s,   u"100 Kč\\100"_s,   u"Mince"_s,
+                            u"50 Kč\\50"_s,   u"20 Kč\\20"_s,     u"10 Kč\\10"_s,     u"5 Kč\\5"_s,
+                            u"2 Kč\\2"_s,     u"1 Kč\\1"_s};
+    NameValueList values;
+    for (int i = 0; i < means.size(); ++i)
+        values.append(QString::number(i), means[i]);
+    if (store.writeSettingsSection(subkey, values))
+        maker.m_result.made.append(u"setting:  "_s + subkey + u" (Czech banknotes and coins)");
+    else
+        maker.fail(u"Nelze zapsat nastavení "_s + subkey);
+}
+
+// A second register, "Pokladna2", whose folders this computer reaches
+// under the demo folder.
+void makeSecondComputer(Maker &maker, SettingsStore &store, const QString &folder)
+{
+    const QString computer = u"Net\\Pokladna2"_s;
+    if (store.sectionExists(computer))
+        return;
+    NameValueList directories;
+    for (const QString &role : directoryRoles()) {
+        const QString path = QDir(folder).absoluteFilePath(u"Pokladna2/"_s + role) + u'/';
+        if (!QDir().mkpath(path))
+            maker.fail(u"Nelze vytvořit složku "_s + path);
+        directories.append(role, path);
+    }
+    if (store.writeSettingsSection(computer + u"\\Directories", directories)
+        && store.writeSwitch(computer, u"Server"_s, false))
+        maker.m_result.made.append(u"setting:  "_s + computer + u" (a second register)");
+    else
+        maker.fail(u"Nelze zapsat nastavení "_s + computer);
+}
+
+// A month of closed takings and today's journal, numbered from the receipt
+// counter, which then stands after the last receipt. Only into an "Output"
+// folder that has no sales files yet: a used demo keeps its takings.
+void makeTakings(Maker &maker, SettingsStore &store, const QDateTime &now)
+{
+    const QString output = maker.m_startup.directoryPath(DirectoryRole::Output);
+    if (!listClosings(output).isEmpty() || QFileInfo::exists(output + JournalFileName))
+        return;
+    // Before noon the manager has not closed yesterday yet.
+    const QDate journalDay = now.time() >= QTime(12, 0) ? now.date() : now.date().addDays(-1);
+    DemoSalesOptions options;
+    options.seed = quint32(journalDay.toJulianDay());
+    options.firstReceipt = readReceiptCounter(store);
+    const DemoSales closings = writeDemoClosings(output, journalDay.addDays(-30), 30, options);
+    if (!closings.ok())
+        return maker.fail(closings.error);
+    options.firstReceipt = closings.nextReceipt;
+    const DemoSales journal = writeDemoJournal(output, journalDay, now, options);
+    if (!journal.ok())
+        return maker.fail(journal.error);
+    if (!store.writeInteger({}, u"chksm"_s, journal.nextReceipt))
+        return maker.fail(u"Nelze zapsat nastavení chksm"_s);
+    maker.m_result.made.append(
+        u"takings:  %1 closings (%2 accounts), journal %3 with %4 accounts"_s.arg(closings.files.size())
+            .arg(closings.accounts)
+            .arg(output + JournalFileName)
+            .arg(journal.accounts));
+    maker.m_result.made.append(u"setting:  chksm = %1"_s.arg(journal.nextReceipt));
+}
+
 } // namespace
 
 QList<DemoEmployee> demoStaff()
@@ -179,6 +265,10 @@ DemoWorkplace createDemoWorkplace(SettingsStore &store, const QString &folder)
     Maker maker(store, startup, result);
     makeSettings(maker, store);
     makeMenu(maker);
+    makeDiscounts(maker);
+    makePaymentMeans(maker, store);
+    makeSecondComputer(maker, store, folder);
+    makeTakings(maker, store, QDateTime::currentDateTime());
     return result;
 }
 

@@ -40,6 +40,13 @@ private Q_SLOTS:
         QVERIFY2(demo.ok(), qPrintable(demo.error));
         r.startup = loadStartupSettings(demoSettings);
         r.startWindow(&demoSettings);
+        // The demo comes with today's takings so far: the account paid
+        // here follows them.
+        const qint32 receiptNumber = readReceiptCounter(demoSettings);
+        QFile journal(r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_s));
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        const qsizetype paidBefore = readAccountRecords(journal).records.size();
+        journal.close();
 
         r.openTable(u"12"_s);
         r.order(u"0001"_s, u"2"_s); // beer, from the bar
@@ -59,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(receipts.size(), 1);
         const QString receipt = pdfText(r.spool() + u'/' + receipts[0]);
         for (const QString &expected :
-             {u"Hospoda U Talíře"_s, u"Účtenka č. 1"_s, u"Stůl 12"_s,
+             {u"Hospoda U Talíře"_s, u"Účtenka č. %1"_s.arg(receiptNumber), u"Stůl 12"_s,
               u"Pilsner Urquell 12° 21% 2 62,00 124,00"_s, u"Svíčková na smetaně, 12% 1 219,00 219,00"_s,
               u"CELKEM Kč"_s, u"343,00"_s, u"12% 195,54 23,46 219,00"_s, u"21% 102,48 21,52 124,00"_s})
             QVERIFY2(receipt.contains(expected), qPrintable(expected + u"\n---\n" + receipt));
@@ -68,13 +75,13 @@ private Q_SLOTS:
         r.messages.answerNext(QMessageBox::Yes);
         r.openTable(u"12"_s);
         QVERIFY(r.window->tableShown());
-        QFile journal(r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_s));
         QVERIFY(journal.open(QIODevice::ReadOnly));
         const RecordsRead<AccountRecord> paid = readAccountRecords(journal);
-        QCOMPARE(paid.records.size(), 1);
-        QCOMPARE(paid.records[0].header.receiptNumber, 1);
-        QCOMPARE(paid.records[0].total(), 343.0);
-        QCOMPARE(readReceiptCounter(demoSettings), 2);
+        QCOMPARE(paid.records.size(), paidBefore + 1);
+        QCOMPARE(paid.records.last().header.tableName.padded(), u"12   "_s);
+        QCOMPARE(paid.records.last().header.receiptNumber, receiptNumber);
+        QCOMPARE(paid.records.last().total(), 343.0);
+        QCOMPARE(readReceiptCounter(demoSettings), receiptNumber + 1);
     }
 };
 
