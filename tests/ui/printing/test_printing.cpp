@@ -190,6 +190,35 @@ private Q_SLOTS:
         qunsetenv("TALIREX_SPOOL");
     }
 
+    // The takings of the bar and of the kitchen, a set of receipts: one job,
+    // one file, the documents one after another as the recording has them.
+    void severalDocumentsInOneJob()
+    {
+        requirePdftotext();
+        const QString spool = m_dir.filePath(u"spool-set"_s);
+        qputenv("TALIREX_SPOOL", spool.toUtf8());
+        SettingsStore store(m_dir.filePath(u"set.ini"_s));
+        QVERIFY(saveDocumentTemplate(store, 1, receiptTemplate()));
+        PrinterSlotValues values;
+        values.diacritic = true;
+        QVERIFY(writePrinterSlotValues(store, 1, values));
+        const DocumentTemplate kitchen{u"Kuchyně<P>"_s, u"<%JIDLO><P>"_s, u"Konec<P>"_s, {}};
+        const QList<JobDocument> documents{{.content = receiptContent(30)},
+                                           {.content = receiptContent(), .ownTemplate = kitchen},
+                                           {.content = receiptContent()}};
+
+        const SlotPrintResult result = printDocumentsOnSlot(store, 1, u"TX2.1 - Sada účtů"_s, documents);
+        QCOMPARE(result.status, SlotPrintResult::Status::Printed);
+        QCOMPARE(QDir(spool).entryList(QDir::Files), QStringList{QFileInfo(result.outputFile).fileName()});
+        RecordingSurface recording;
+        printDocuments(recording, nullptr, receiptTemplate(), documents, true);
+        const QString text = pdfText(result.outputFile);
+        QCOMPARE(compactLines(text), compactLines(recording.lines()));
+        QCOMPARE(text.count(u"Děkujeme za návštěvu!"_s), 2);
+        QVERIFY(text.count(u'\f') > 1); // the first receipt alone fills more than a page
+        qunsetenv("TALIREX_SPOOL");
+    }
+
     void slotSwitchesAndFallbacks()
     {
         SettingsStore store(m_dir.filePath(u"slots.ini"_s));
