@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QScrollBar>
 
 #include <algorithm>
 
@@ -112,9 +111,6 @@ void PrintPreview::setPaperSize(const QSizeF &millimetres)
 void PrintPreview::setScrollable(bool scrollable)
 {
     m_scrollable = scrollable;
-    const Qt::ScrollBarPolicy policy = scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-    setHorizontalScrollBarPolicy(policy);
-    setVerticalScrollBarPolicy(policy);
     relayout();
 }
 
@@ -155,6 +151,10 @@ PrintPreview::Drawn PrintPreview::drawPages(QPainter &painter) const
 
 void PrintPreview::relayout()
 {
+    // A sheet as wide as the view is cut rather than scrolled sideways.
+    const bool sideways = m_scrollable && m_paperMillimetres.width() > 0;
+    setHorizontalScrollBarPolicy(sideways ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(m_scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_sheetHeight = viewport()->height();
     if (m_scrollable || paged()) {
         // A pass on an image of one pixel with the screen's resolution, so

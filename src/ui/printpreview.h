@@ -30,9 +30,11 @@ public:
     void setDocuments(const DocumentTemplate &jobTemplate, const QList<JobDocument> &documents);
     // The printer slot's "Diacritic" switch.
     void setKeepDiacritics(bool keep);
-    // The printable area of the paper in millimetres. Width 0: as wide as the
-    // view. Height 0: one endless sheet without page breaks, as a receipt
-    // roll; otherwise pages of that height, broken where the printer would.
+    // The printable area of the paper in millimetres (a slot's printer gives
+    // it as pageLayout().paintRect(QPageLayout::Millimeter)). Width 0: as
+    // wide as the view, never scrolled sideways. Height 0: one endless sheet
+    // without page breaks, as a receipt roll; otherwise pages of that height,
+    // broken where the printer would.
     void setPaperSize(const QSizeF &millimetres);
     // Off: no scroll bars, and what runs past the bottom of the view is not
     // shown.

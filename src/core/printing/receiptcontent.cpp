@@ -33,7 +33,9 @@ DocumentContent receiptContent(const ReceiptContext &context, const AccountRecor
     DocumentContent content;
     content.setHeaderVariables = [=](NameValueList &list) {
         *totals = {};
-        const QString number = QString::number(account.header.receiptNumber);
+        // Accounts without the numbering mark have no number to show.
+        const QString number
+            = QString::number(account.header.isNumbered() ? account.header.receiptNumber : 0);
         list.setValue(u"CISLO"_s, number);
         list.setValue(u"UCET"_s, number);
         const QString tableName = account.header.tableName.padded();

@@ -20,7 +20,8 @@ struct ReceiptContext {
     QString workplaceName;
 };
 
-// What a receipt fills in: "CISLO", "UCET", "STUL", the date set of
+// What a receipt fills in: "CISLO", "UCET" (0 for an account without the
+// numbering mark), "STUL", the date set of
 // `printedAt`, per line the item set (with "JIDLO.DPH" when VAT is on) and the
 // running "CELKEM", and the VAT recapitulation before the footer when VAT is
 // on. The register passes the time of printing; a reprint from the archive

@@ -99,6 +99,15 @@ private Q_SLOTS:
         QCOMPARE(drawnLines({{.content = content}, {.content = content}}), lines + lines);
     }
 
+    void unnumberedAccountPrintsNumberZero()
+    {
+        AccountRecord unnumbered = account();
+        unnumbered.header.numberingMark = 0;
+        const QStringList drawn
+            = drawnLines({{.content = receiptContent(context(false), unnumbered, closedAt)}});
+        QCOMPARE(drawn.value(0), u"Účet 0/0 stůl 12   |"_s);
+    }
+
     void contentKeepsItsOwnCopies()
     {
         DocumentContent content;
