@@ -72,6 +72,30 @@ private Q_SLOTS:
         QCOMPARE(PainterSurface::installedFamily(u"DEJAVU SANS"_s), u"DejaVu Sans"_s);
     }
 
+    // The surface remembers character widths per font: switching fonts back
+    // and forth still measures in the font in force.
+    void widthsFollowTheFont()
+    {
+        QImage page(200, 100, QImage::Format_RGB32);
+        QPainter painter(&page);
+        PainterSurface surface(painter);
+        const QList<SurfaceFont> fonts{{u"COURIER"_s, 10},
+                                       {u"Arial"_s, 10},
+                                       {u"Arial"_s, 10, true},
+                                       {u"Arial"_s, 24},
+                                       {u"COURIER"_s, 10}};
+        QSet<int> widths;
+        for (const SurfaceFont &font : fonts) {
+            surface.setFont(font);
+            for (const QString &text : {u"W"_s, u"i"_s, u"Wi"_s}) {
+                const int expected = QFontMetrics(surface.currentQFont(), &page).horizontalAdvance(text);
+                QCOMPARE(surface.textWidth(text), expected);
+                widths.insert(expected);
+            }
+        }
+        QVERIFY(widths.size() > 4); // the fonts do measure differently
+    }
+
     void backgroundModeAndPictures()
     {
         const QString bitmap = m_dir.filePath(u"logo.bmp"_s);
