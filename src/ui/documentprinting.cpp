@@ -7,8 +7,8 @@
 
 namespace Talirex {
 
-SlotPrintResult printDocumentOnSlot(const SettingsStore &store, int slot, const QString &title,
-                                    const DocumentContent &content, const SlotPrintOptions &options)
+SlotPrintResult printDocumentsOnSlot(const SettingsStore &store, int slot, const QString &title,
+                                     const QList<JobDocument> &documents, const SlotPrintOptions &options)
 {
     SlotPrintResult result;
     QPrinter printer(QPrinter::HighResolution);
@@ -26,7 +26,7 @@ SlotPrintResult printDocumentOnSlot(const SettingsStore &store, int slot, const 
         result.message = job.errorText();
         return result;
     }
-    printDocument(job.surface(), &job, documentTemplate, content, diacritic);
+    printDocuments(job.surface(), &job, documentTemplate, documents, diacritic);
     const bool ended = job.end();
     result.outputFile = job.outputFile();
     if (result.outputFile.isEmpty())
@@ -37,6 +37,12 @@ SlotPrintResult printDocumentOnSlot(const SettingsStore &store, int slot, const 
     }
     result.status = SlotPrintResult::Status::Printed;
     return result;
+}
+
+SlotPrintResult printDocumentOnSlot(const SettingsStore &store, int slot, const QString &title,
+                                    const DocumentContent &content, const SlotPrintOptions &options)
+{
+    return printDocumentsOnSlot(store, slot, title, {JobDocument{.content = content}}, options);
 }
 
 } // namespace Talirex

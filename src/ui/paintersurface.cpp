@@ -126,30 +126,48 @@ QFont PainterSurface::currentQFont()
     m_resolved = qfont;
     m_resolvedFor = wanted;
     m_hasResolved = true;
+    m_metrics.emplace(m_resolved, m_painter.device());
     return m_resolved;
+}
+
+const QFontMetrics &PainterSurface::metrics()
+{
+    currentQFont();
+    return *m_metrics;
 }
 
 int PainterSurface::textWidth(const QString &text)
 {
-    return QFontMetrics(currentQFont(), m_painter.device()).horizontalAdvance(drawable(text));
+    if (text.size() != 1)
+        return metrics().horizontalAdvance(drawable(text));
+    const SurfaceFont &f = font();
+    const QString key = f.face + u'|' + QString::number(f.size) + u'|' + QChar(u'0' + f.bold)
+                        + QChar(u'0' + f.italic) + QChar(u'0' + f.underline);
+    QHash<char16_t, int> &widths = m_characterWidths[key];
+    const auto found = widths.constFind(text.front().unicode());
+    if (found != widths.constEnd())
+        return *found;
+    const int width = metrics().horizontalAdvance(drawable(text));
+    widths.insert(text.front().unicode(), width);
+    return width;
 }
 
 int PainterSurface::textHeight(const QString &)
 {
-    return QFontMetrics(currentQFont(), m_painter.device()).height();
+    return metrics().height();
 }
 
 void PainterSurface::drawText(QPoint topLeft, const QString &drawnText)
 {
     const QString text = drawable(drawnText);
     const QFont qfont = currentQFont();
-    const QFontMetrics metrics(qfont, m_painter.device());
+    const QFontMetrics &fontMetrics = metrics();
     if (backgroundMode() == BackgroundMode::Opaque)
-        m_painter.fillRect(QRect(topLeft, QSize(metrics.horizontalAdvance(text), metrics.height())),
+        m_painter.fillRect(QRect(topLeft, QSize(fontMetrics.horizontalAdvance(text), fontMetrics.height())),
                            Qt::white);
     m_painter.setFont(qfont);
     m_painter.setPen(Qt::black);
-    m_painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+    m_painter.drawText(QPoint(topLeft.x(), topLeft.y() + fontMetrics.ascent()), text);
 }
 
 bool PainterSurface::drawPicture(QPoint topLeft, const QString &filePath, PictureKind kind)

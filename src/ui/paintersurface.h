@@ -3,6 +3,10 @@
 #include "core/printing/drawsurface.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+
+#include <optional>
 
 class QPainter;
 
@@ -32,10 +36,16 @@ public:
     static constexpr int MaxPointSize = 500;
 
 private:
+    const QFontMetrics &metrics();
+
     QPainter &m_painter;
     SurfaceFont m_resolvedFor;
     QFont m_resolved;
     bool m_hasResolved = false;
+    std::optional<QFontMetrics> m_metrics; // of m_resolved on the device
+    // Widths of single characters per font: the markup measures all 256 at
+    // every call to find its cell width.
+    QHash<QString, QHash<char16_t, int>> m_characterWidths;
 };
 
 } // namespace Talirex

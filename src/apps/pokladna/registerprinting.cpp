@@ -5,18 +5,11 @@
 #include "core/text/datetimeformat.h"
 #include "core/text/numbertext.h"
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace Talirex {
 
 namespace {
-
-QString rateText(float rate)
-{
-    return generalNumberText(rate) + u'%';
-}
 
 QString nowText()
 {
@@ -32,51 +25,16 @@ void setTableVariables(NameValueList &list, const QString &tableName)
 
 } // namespace
 
-DocumentContent receiptContent(const RegisterPrintContext &context, const AccountRecord &account,
-                               const QDateTime &printedAt)
+ReceiptContext receiptContext(const RegisterPrintContext &context)
 {
-    // Running totals live as long as the content that fills the lines.
-    struct Totals {
-        std::array<float, 3> vatSums{0, 0, 0};
-        float running = 0;
-    };
-    const auto totals = std::make_shared<Totals>();
-    const QString workplace = context.store.readWorkplaceName();
-
-    DocumentContent content;
-    content.setHeaderVariables = [=, &account](NameValueList &list) {
-        const QString number = QString::number(account.header.receiptNumber);
-        list.setValue(u"CISLO"_s, number);
-        list.setValue(u"UCET"_s, number);
-        setTableVariables(list, account.header.tableName.padded());
-        setDateVariables(list, printedAt, workplace);
-    };
-    content.lineCount = account.items.size();
-    content.setLineVariables = [=, &context, &account](NameValueList &list, qsizetype i) {
-        const ItemRecord &item = account.items.at(i);
-        const DishInfo dish = lookupDish(context.menu, item.code);
-        const float lineTotal = item.price * float(item.count);
-        totals->running += lineTotal;
-        list.setValue(u"CELKEM"_s, generalNumberText(totals->running));
-        if (context.useVat && dish.vatClass >= 1 && dish.vatClass <= 3) {
-            setItemVariablesWithVat(list, item, dish.name, rateText(context.vatRates[dish.vatClass - 1]));
-            totals->vatSums[dish.vatClass - 1] += lineTotal;
-        } else {
-            setItemVariables(list, item, dish.name);
-            list.setValue(u"JIDLO.DPH"_s, QString());
-        }
-    };
-    content.setFooterVariables = [=, &context](NameValueList &list) {
-        if (context.useVat)
-            setVatVariables(list, context.vatRates, totals->vatSums);
-    };
-    return content;
+    return {context.menu, context.useVat, context.vatRates, context.store.readWorkplaceName()};
 }
 
 SlotPrintResult printReceipt(const RegisterPrintContext &context, const AccountRecord &account)
 {
-    return printDocumentOnSlot(context.store, 1, u"Účet "_s + account.header.tableName.padded(),
-                               receiptContent(context, account, QDateTime::currentDateTime()));
+    const JobDocument receipt{
+        .content = receiptContent(receiptContext(context), account, QDateTime::currentDateTime())};
+    return printDocumentsOnSlot(context.store, 1, u"Účet "_s + account.header.tableName.padded(), {receipt});
 }
 
 SlotPrintResult printKitchenTicket(const RegisterPrintContext &context, const QString &tableName,

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/printing/receiptcontent.h"
 #include "core/settings/settingsstore.h"
 #include "core/tables/kitchenlists.h"
 #include "core/tables/tablerecords.h"
 #include "core/text/namevaluelist.h"
 #include "ui/documentprinting.h"
-
-#include <QDateTime>
 
 #include <array>
 
@@ -20,14 +19,12 @@ struct RegisterPrintContext {
     std::array<float, 3> vatRates{5, 22, 99};
 };
 
-// What a receipt fills in: "CISLO", "UCET", "STUL", the date set, per line
-// the item set (with "JIDLO.DPH" when VAT is on) and the running "CELKEM",
-// and the VAT recapitulation before the footer when VAT is on.
-DocumentContent receiptContent(const RegisterPrintContext &context, const AccountRecord &account,
-                               const QDateTime &printedAt);
+// The receipt's context: the menu, the VAT switch and rates, and the
+// workplace name read now.
+ReceiptContext receiptContext(const RegisterPrintContext &context);
 
 // The receipt of a closed account on slot 1 (printed even when the slot is
-// switched off).
+// switched off), with the time of printing.
 SlotPrintResult printReceipt(const RegisterPrintContext &context, const AccountRecord &account);
 
 // The kitchen ticket of new kitchen lines, or with `cancellation` the ticket of

@@ -86,8 +86,10 @@ DocumentTemplate splitOverviewTemplate()
         {}};
 }
 
-void printDocument(DrawSurface &surface, PrintJob *printer, const DocumentTemplate &documentTemplate,
-                   const DocumentContent &content, bool keepDiacritics)
+namespace {
+
+void printSections(DrawSurface &surface, PrintJob *printer, const DocumentTemplate &documentTemplate,
+                   const DocumentContent &content, bool withDiscount, bool keepDiacritics)
 {
     NameValueList variables;
     if (content.setHeaderVariables)
@@ -98,9 +100,38 @@ void printDocument(DrawSurface &surface, PrintJob *printer, const DocumentTempla
             content.setLineVariables(variables, line);
         printMarkup(surface, printer, fillTemplate(documentTemplate.body, variables), keepDiacritics);
     }
+    if (withDiscount)
+        printMarkup(surface, printer, fillTemplate(documentTemplate.discount, variables), keepDiacritics);
     if (content.setFooterVariables)
         content.setFooterVariables(variables);
     printMarkup(surface, printer, fillTemplate(documentTemplate.footer, variables), keepDiacritics);
+}
+
+} // namespace
+
+void printDocument(DrawSurface &surface, PrintJob *printer, const DocumentTemplate &documentTemplate,
+                   const DocumentContent &content, bool keepDiacritics)
+{
+    printSections(surface, printer, documentTemplate, content, false, keepDiacritics);
+}
+
+void printDocuments(DrawSurface &surface, PrintJob *printer, const DocumentTemplate &jobTemplate,
+                    const QList<JobDocument> &documents, bool keepDiacritics)
+{
+    const SurfaceFont startFont = surface.font();
+    const BackgroundMode startBackground = surface.backgroundMode();
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        if (i > 0) {
+            // The interpreter's own line break, page break included.
+            if (surface.penPosition().x() != surface.clipRect().left())
+                printMarkup(surface, printer, u"<P>"_s, true);
+            surface.setFont(startFont);
+            surface.setBackgroundMode(startBackground);
+        }
+        const JobDocument &document = documents.at(i);
+        printSections(surface, printer, document.ownTemplate.value_or(jobTemplate), document.content,
+                      document.withDiscountSection, keepDiacritics);
+    }
 }
 
 } // namespace Talirex

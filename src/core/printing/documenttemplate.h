@@ -4,7 +4,10 @@
 #include "core/settings/settingsstore.h"
 #include "core/text/namevaluelist.h"
 
+#include <QList>
+
 #include <functional>
+#include <optional>
 
 namespace Talirex {
 
@@ -53,5 +56,25 @@ struct DocumentContent {
 // call each.
 void printDocument(DrawSurface &surface, PrintJob *printer, const DocumentTemplate &documentTemplate,
                    const DocumentContent &content, bool keepDiacritics);
+
+// One document of a job that prints several (the takings of the bar and of
+// the kitchen, a set of receipts from the archive).
+struct JobDocument {
+    DocumentContent content;
+    std::optional<DocumentTemplate> ownTemplate = std::nullopt; // instead of the job's template
+    // The layout editor's preview draws the receipt's "Sleva" section between
+    // the body and the footer; printed documents never do.
+    bool withDiscountSection = false;
+};
+
+// Draws the documents one after another on the same surface, as one job.
+// Each document continues on the page where the one before ended, as a
+// receipt printer's roll would, and starts a new line when that one ended
+// inside a line. The font and background mode are set back to what they were
+// when the job started, so that a document looks the same whether it is
+// printed alone or as one of a set; within a document they carry over from
+// section to section as usual.
+void printDocuments(DrawSurface &surface, PrintJob *printer, const DocumentTemplate &jobTemplate,
+                    const QList<JobDocument> &documents, bool keepDiacritics);
 
 } // namespace Talirex

@@ -1,9 +1,11 @@
-// The receipt's lines as the markup draws them, with VAT on and off.
+// The register prints the receipt of a closed account on slot 1, even when
+// the slot is switched off, with the slot's template and diacritics switch.
 
 #include "apps/pokladna/registerprinting.h"
-#include "core/printing/documenttemplate.h"
 #include "core/printing/recordingsurface.h"
 #include "core/records/dishlookup.h"
+#include "core/settings/workplacesettings.h"
+#include "support/pdftext.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,71 +13,64 @@
 using namespace Talirex;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-ItemRecord line(quint16 code, float price, qint32 count)
-{
-    ItemRecord r;
-    r.code = code;
-    r.price = price;
-    r.count = count;
-    return r;
-}
-
-const DocumentTemplate receiptTemplate{
-    u"Účet <%CISLO> stůl <%STUL><P>"_s,
-    u"<%JIDLO> <%JIDLO.POCET> <%JIDLO.CELKEM> <%JIDLO.DPH> = <%CELKEM><P>"_s,
-    u"CELKEM <%CELKEM><P>A <%DPHA.TEXT> <%DPHA.ZAKLAD> <%DPHA.DAN><P>B <%DPHB.TEXT> <%DPHB.ZAKLAD> <%DPHB.DAN><P>"_s,
-    {}};
-
-} // namespace
-
 class TestReceipt : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void receiptLines_data()
+    void receiptPrintsOnSlotOne_data()
     {
-        QTest::addColumn<bool>("useVat");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("VAT on") << true
-                                << QStringList{u"Účet 41 stůl 12"_s,
-                                               u"Plzeň 2,00 104,00 21% = 104"_s,
-                                               u"Polévka 1,00 65,50 12% = 169,5"_s,
-                                               u"CELKEM 169,5"_s,
-                                               u"A 12% 58,48 7,02"_s,
-                                               u"B 21% 85,95 18,05"_s};
-        QTest::newRow("VAT off") << false
-                                 << QStringList{u"Účet 41 stůl 12"_s,
-                                                u"Plzeň 2,00 104,00  = 104"_s,
-                                                u"Polévka 1,00 65,50  = 169,5"_s,
-                                                u"CELKEM 169,5"_s,
-                                                u"A"_s,
-                                                u"B"_s};
+        QTest::addColumn<bool>("diacritic");
+        QTest::newRow("with diacritics") << true;
+        QTest::newRow("without diacritics") << false;
     }
-    void receiptLines()
+    void receiptPrintsOnSlotOne()
     {
-        QFETCH(bool, useVat);
-        QFETCH(QStringList, lines);
+        QFETCH(bool, diacritic);
+        if (pdftotextProgram().isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed; packaging/setup.sh installs it");
         QTemporaryDir dir;
+        const QString spool = dir.filePath(u"spool"_s);
+        qputenv("TALIREX_SPOOL", spool.toUtf8());
         SettingsStore store(dir.filePath(u"settings.ini"_s));
+        QVERIFY(store.writeWorkplaceName(u"Hospůdka U Žíravého šneka"_s));
+        const DocumentTemplate receiptTemplate{
+            u"<%PRACOVISTE><P>Účet <%CISLO> stůl <%STUL><P>"_s,
+            u"<FT-12_<%JIDLO>> <FN<%JIDLO.CELKEM>_-9_2> <%JIDLO.DPH><P>"_s,
+            u"Celkem <FN<%CELKEM>_-9_2><P>DPH <%DPHA.TEXT> <%DPHA.DAN><P>"_s,
+            {}};
+        QVERIFY(saveDocumentTemplate(store, 1, receiptTemplate));
+        PrinterSlotValues slot;
+        slot.diacritic = diacritic;
+        slot.used = false;
+        QVERIFY(writePrinterSlotValues(store, 1, slot));
+
         NameValueList menu;
         menu.append(dishCodeText(7), menuEntryValue(u"Plzeň"_s, 52, 0, 2));
-        menu.append(dishCodeText(102), menuEntryValue(u"Polévka"_s, 65.5f, 1, 1));
-        const RegisterPrintContext context{store, menu, useVat, {12, 21, 99}};
+        const RegisterPrintContext context{store, menu, true, {12, 21, 99}};
         AccountRecord account;
         account.header.tableName = u"12"_s;
         account.header.receiptNumber = 41;
-        account.items = {line(7, 52, 2), line(102, 65.5f, 1)};
+        ItemRecord beer;
+        beer.code = 7;
+        beer.price = 52;
+        beer.count = 3;
+        account.items = {beer};
 
-        RecordingSurface surface;
-        printDocument(surface, nullptr, receiptTemplate,
-                      receiptContent(context, account, QDateTime::currentDateTime()), true);
-        QStringList drawn = surface.lines();
-        for (QString &text : drawn)
-            text = text.trimmed(); // trailing blanks are not drawn
-        QCOMPARE(drawn, lines);
+        const SlotPrintResult result = printReceipt(context, account);
+        QCOMPARE(result.status, SlotPrintResult::Status::Printed);
+        QVERIFY2(QFileInfo(result.outputFile).fileName().startsWith(u"Účet 12 20"_s),
+                 qPrintable(result.outputFile));
+
+        RecordingSurface recording;
+        printDocument(recording, nullptr, receiptTemplate,
+                      receiptContent(receiptContext(context), account, QDateTime::currentDateTime()),
+                      diacritic);
+        const QStringList printed = compactLines(pdfText(result.outputFile));
+        QCOMPARE(printed, compactLines(recording.lines()));
+        QCOMPARE(printed.value(0), diacritic ? u"HospůdkaUŽíravéhošneka"_s : u"HospudkaUZiravehosneka"_s);
+        QCOMPARE(printed.value(2), diacritic ? u"Plzeň156,0021%"_s : u"Plzen156,0021%"_s);
+        qunsetenv("TALIREX_SPOOL");
     }
 };
 

@@ -293,6 +293,104 @@ private Q_SLOTS:
         QCOMPARE(surface.lines(), (QStringList{u"Přehled"_s, u"1:1"_s, u"2:3"_s, u"3:6"_s, u"konec 3 6"_s}));
     }
 
+    // A document of a set is drawn as it is alone, only lower down: same
+    // texts, fonts and background, every position moved by the same amount.
+    void documentsOfAJobLookAsAlone_data()
+    {
+        QTest::addColumn<QString>("footer");
+        QTest::addColumn<int>("shift");
+        // Three lines of 20 units; a footer that ends inside its line makes
+        // the next document start on a line of its own.
+        QTest::newRow("footer ends its line") << u"konec <%N><P>"_s << 60;
+        QTest::newRow("footer ends inside a line") << u"konec <%N>"_s << 60;
+        QTest::newRow("footer leaves bold, size and transparency on")
+            << u"<B><SIZE 14><TRP>konec <%N><P>"_s << 68;
+        QTest::newRow("footer draws nothing") << QString() << 40;
+    }
+    void documentsOfAJobLookAsAlone()
+    {
+        QFETCH(QString, footer);
+        QFETCH(int, shift);
+        const DocumentTemplate document{u"<%TITUL><P>"_s, u"<%N><P>"_s, footer, {}};
+        const auto contentOf = [](const QString &title) {
+            DocumentContent content;
+            content.setHeaderVariables = [title](NameValueList &v) { v.setValue(u"TITUL"_s, title); };
+            content.lineCount = 1;
+            content.setLineVariables
+                = [](NameValueList &v, qsizetype i) { v.setValue(u"N"_s, QString::number(i + 1)); };
+            return content;
+        };
+        RecordingSurface alone;
+        printDocument(alone, nullptr, document, contentOf(u"Druhý"_s), true);
+
+        RecordingSurface job;
+        RecordingPrintJob printer(job);
+        printDocuments(job, &printer, document,
+                       {{.content = contentOf(u"První"_s)}, {.content = contentOf(u"Druhý"_s)}}, true);
+        const QList<RecordingSurface::Operation> texts = job.texts();
+        const QList<RecordingSurface::Operation> second = texts.mid(texts.size() - alone.texts().size());
+        QCOMPARE(second.size(), alone.texts().size());
+        QCOMPARE(second.first().text, u"Druhý"_s);
+        for (qsizetype i = 0; i < second.size(); ++i) {
+            const RecordingSurface::Operation &expected = alone.texts().at(i);
+            QCOMPARE(second[i].text, expected.text);
+            QCOMPARE(second[i].at, expected.at + QPoint(0, shift));
+            QCOMPARE(second[i].font, expected.font);
+            QCOMPARE(second[i].backgroundMode, expected.backgroundMode);
+        }
+        QCOMPARE(job.pageCount(), 1);
+    }
+
+    void severalDocumentsShareThePages()
+    {
+        const DocumentTemplate slotTemplate{u"Účet <%CISLO><P>"_s, u"<%N><P>"_s, u"---<P>"_s, {}};
+        const DocumentTemplate ownTemplate{u"Vlastní <%CISLO><P>"_s, {}, {}, {}};
+        const auto receipt = [](int number, int lines) {
+            DocumentContent content;
+            content.setHeaderVariables
+                = [number](NameValueList &v) { v.setValue(u"CISLO"_s, QString::number(number)); };
+            content.lineCount = lines;
+            content.setLineVariables
+                = [](NameValueList &v, qsizetype i) { v.setValue(u"N"_s, QString::number(i + 1)); };
+            return content;
+        };
+        // Five lines fit on a page of 100 units.
+        RecordingSurface surface(QRect(0, 0, 500, 100));
+        RecordingPrintJob printer(surface);
+        printDocuments(surface, &printer, slotTemplate,
+                       {{.content = receipt(1, 2)},
+                        {.content = receipt(2, 3)},
+                        {.content = receipt(3, 9), .ownTemplate = ownTemplate}},
+                       true);
+        QCOMPARE(surface.lines(), (QStringList{u"Účet 1"_s, u"1"_s, u"2"_s, u"---"_s, u"Účet 2"_s, u"1"_s,
+                                               u"2"_s, u"3"_s, u"---"_s, u"Vlastní 3"_s}));
+        // The second receipt runs on from the first page onto the next.
+        QList<int> pages;
+        for (const RecordingSurface::Operation &op : surface.texts())
+            pages.append(op.page);
+        QCOMPARE(pages, (QList<int>{1, 1, 1, 1, 1, 2, 2, 2, 2, 3}));
+
+        RecordingSurface none;
+        printDocuments(none, nullptr, slotTemplate, {}, true);
+        QVERIFY(none.operations().isEmpty());
+    }
+
+    void discountSectionOnlyWhenAsked()
+    {
+        const DocumentTemplate document{u"H<P>"_s, u"B<%N><P>"_s, u"F<%N><P>"_s, u"S<%N><P>"_s};
+        DocumentContent content;
+        content.lineCount = 1;
+        content.setLineVariables = [](NameValueList &v, qsizetype) { v.setValue(u"N"_s, u"1"_s); };
+        for (const bool withDiscount : {false, true}) {
+            RecordingSurface surface;
+            printDocuments(surface, nullptr, document,
+                           {{.content = content, .withDiscountSection = withDiscount}}, true);
+            const QStringList expected = withDiscount ? QStringList{u"H"_s, u"B1"_s, u"S1"_s, u"F1"_s}
+                                                      : QStringList{u"H"_s, u"B1"_s, u"F1"_s};
+            QCOMPARE(surface.lines(), expected);
+        }
+    }
+
     void spoolFileNames()
     {
         const QDateTime when(QDate(2026, 12, 12), QTime(18, 30, 5));

@@ -72,6 +72,30 @@ private Q_SLOTS:
         QCOMPARE(PainterSurface::installedFamily(u"DEJAVU SANS"_s), u"DejaVu Sans"_s);
     }
 
+    // The surface remembers character widths per font: switching fonts back
+    // and forth still measures in the font in force.
+    void widthsFollowTheFont()
+    {
+        QImage page(200, 100, QImage::Format_RGB32);
+        QPainter painter(&page);
+        PainterSurface surface(painter);
+        const QList<SurfaceFont> fonts{{u"COURIER"_s, 10},
+                                       {u"Arial"_s, 10},
+                                       {u"Arial"_s, 10, true},
+                                       {u"Arial"_s, 24},
+                                       {u"COURIER"_s, 10}};
+        QSet<int> widths;
+        for (const SurfaceFont &font : fonts) {
+            surface.setFont(font);
+            for (const QString &text : {u"W"_s, u"i"_s, u"Wi"_s}) {
+                const int expected = QFontMetrics(surface.currentQFont(), &page).horizontalAdvance(text);
+                QCOMPARE(surface.textWidth(text), expected);
+                widths.insert(expected);
+            }
+        }
+        QVERIFY(widths.size() > 4); // the fonts do measure differently
+    }
+
     void backgroundModeAndPictures()
     {
         const QString bitmap = m_dir.filePath(u"logo.bmp"_s);
@@ -187,6 +211,35 @@ private Q_SLOTS:
             = printDocumentOnSlot(store, 1, u"Účet 17"_s, receiptContent(), {std::nullopt, true});
         QCOMPARE(skipped.status, SlotPrintResult::Status::SlotNotUsed);
         QCOMPARE(QDir(spool).entryList(QDir::Files).size(), files);
+        qunsetenv("TALIREX_SPOOL");
+    }
+
+    // The takings of the bar and of the kitchen, a set of receipts: one job,
+    // one file, the documents one after another as the recording has them.
+    void severalDocumentsInOneJob()
+    {
+        requirePdftotext();
+        const QString spool = m_dir.filePath(u"spool-set"_s);
+        qputenv("TALIREX_SPOOL", spool.toUtf8());
+        SettingsStore store(m_dir.filePath(u"set.ini"_s));
+        QVERIFY(saveDocumentTemplate(store, 1, receiptTemplate()));
+        PrinterSlotValues values;
+        values.diacritic = true;
+        QVERIFY(writePrinterSlotValues(store, 1, values));
+        const DocumentTemplate kitchen{u"Kuchyně<P>"_s, u"<%JIDLO><P>"_s, u"Konec<P>"_s, {}};
+        const QList<JobDocument> documents{{.content = receiptContent(30)},
+                                           {.content = receiptContent(), .ownTemplate = kitchen},
+                                           {.content = receiptContent()}};
+
+        const SlotPrintResult result = printDocumentsOnSlot(store, 1, u"TX2.1 - Sada účtů"_s, documents);
+        QCOMPARE(result.status, SlotPrintResult::Status::Printed);
+        QCOMPARE(QDir(spool).entryList(QDir::Files), QStringList{QFileInfo(result.outputFile).fileName()});
+        RecordingSurface recording;
+        printDocuments(recording, nullptr, receiptTemplate(), documents, true);
+        const QString text = pdfText(result.outputFile);
+        QCOMPARE(compactLines(text), compactLines(recording.lines()));
+        QCOMPARE(text.count(u"Děkujeme za návštěvu!"_s), 2);
+        QVERIFY(text.count(u'\f') > 1); // the first receipt alone fills more than a page
         qunsetenv("TALIREX_SPOOL");
     }
 
