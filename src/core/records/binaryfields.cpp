@@ -8,16 +8,6 @@
 
 namespace Talirex {
 
-FieldReader::FieldReader(QIODevice &device)
-    : m_device(&device)
-{
-}
-
-FieldReader::FieldReader(QByteArrayView bytes)
-    : m_bytes(bytes)
-{
-}
-
 qint64 FieldReader::bytesLeft() const
 {
     if (!m_device)
@@ -27,58 +17,13 @@ qint64 FieldReader::bytesLeft() const
     return qMax<qint64>(0, m_device->size() - m_device->pos());
 }
 
-bool FieldReader::take(char *into, qint64 count)
+bool FieldReader::takeFromDevice(char *into, qint64 count)
 {
-    if (m_ok && !m_device && count <= bytesLeft()) {
-        if (count > 0)
-            std::memcpy(into, m_bytes.data() + m_position, size_t(count));
-        m_position += count;
-        return true;
-    }
     if (m_ok && m_device && m_device->read(into, count) == count)
         return true;
     m_ok = false;
     std::memset(into, 0, size_t(count));
     return false;
-}
-
-quint8 FieldReader::u8()
-{
-    char b[1];
-    take(b, 1);
-    return quint8(b[0]);
-}
-
-quint16 FieldReader::u16()
-{
-    char b[2];
-    take(b, 2);
-    return qFromLittleEndian<quint16>(b);
-}
-
-qint32 FieldReader::i32()
-{
-    char b[4];
-    take(b, 4);
-    return qFromLittleEndian<qint32>(b);
-}
-
-float FieldReader::f32()
-{
-    const quint32 bits = quint32(i32());
-    float value;
-    std::memcpy(&value, &bits, 4);
-    return value;
-}
-
-double FieldReader::f64()
-{
-    char b[8];
-    take(b, 8);
-    const quint64 bits = qFromLittleEndian<quint64>(b);
-    double value;
-    std::memcpy(&value, &bits, 8);
-    return value;
 }
 
 QByteArray FieldReader::bytes(qint64 count)
@@ -93,9 +38,14 @@ QByteArray FieldReader::bytes(qint64 count)
     return result;
 }
 
-void FieldReader::skip(qint64 count)
+void FieldReader::skipSlowly(qint64 count)
 {
-    bytes(count);
+    if (!m_ok || count < 0 || count > bytesLeft())
+        m_ok = false;
+    else if (!m_device)
+        m_position += count;
+    else if (m_device->skip(count) != count)
+        m_ok = false;
 }
 
 void FieldWriter::u8(quint8 value)

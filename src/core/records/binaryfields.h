@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QtEndian>
+
+#include <bit>
+#include <cstring>
 
 namespace Talirex {
 
@@ -29,19 +33,35 @@ namespace Talirex {
 class FieldReader
 {
 public:
-    explicit FieldReader(QIODevice &device);
+    explicit FieldReader(QIODevice &device)
+        : m_device(&device)
+    {
+    }
     // The bytes must outlive the reader.
-    explicit FieldReader(QByteArrayView bytes);
+    explicit FieldReader(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
 
-    quint8 u8();
-    quint16 u16();
-    qint32 i32();
-    float f32();
-    double f64();
+    // Inline: record readers call these for every field of every record.
+    quint8 u8() { return take<quint8>(); }
+    quint16 u16() { return qFromLittleEndian(take<quint16>()); }
+    qint32 i32() { return qFromLittleEndian(take<qint32>()); }
+    float f32() { return std::bit_cast<float>(qFromLittleEndian(take<quint32>())); }
+    double f64() { return std::bit_cast<double>(qFromLittleEndian(take<quint64>())); }
     // Exactly `count` bytes. A count beyond what the source still holds
     // fails at once, without allocating.
     QByteArray bytes(qint64 count);
-    void skip(qint64 count);
+    // Exactly `count` bytes into a buffer of the caller (zeros when they
+    // cannot be read), for short fixed fields read without allocating.
+    void bytes(char *into, qint64 count) { take(into, count); }
+    void skip(qint64 count)
+    {
+        if (m_ok && !m_device && count >= 0 && count <= m_bytes.size() - m_position)
+            m_position += count;
+        else
+            skipSlowly(count);
+    }
 
     // The same reads into a layout's fields.
     void u8(quint8 &into) { into = u8(); }
@@ -55,7 +75,33 @@ public:
     qint64 bytesLeft() const;
 
 private:
-    bool take(char *into, qint64 count);
+    template<typename T>
+    T take()
+    {
+        char b[sizeof(T)];
+        if (m_ok && !m_device && qsizetype(sizeof(T)) <= m_bytes.size() - m_position) {
+            std::memcpy(b, m_bytes.data() + m_position, sizeof(T));
+            m_position += qsizetype(sizeof(T));
+        } else {
+            takeFromDevice(b, sizeof(T));
+        }
+        T value;
+        std::memcpy(&value, b, sizeof(T));
+        return value;
+    }
+    bool take(char *into, qint64 count)
+    {
+        if (m_ok && !m_device && count <= m_bytes.size() - m_position) {
+            if (count > 0)
+                std::memcpy(into, m_bytes.data() + m_position, size_t(count));
+            m_position += count;
+            return true;
+        }
+        return takeFromDevice(into, count);
+    }
+    void skipSlowly(qint64 count);
+    // Reads from the device, or fails the reader (and zeroes `into`).
+    bool takeFromDevice(char *into, qint64 count);
 
     QIODevice *m_device = nullptr;
     QByteArrayView m_bytes;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace Talirex {
 
 namespace {
@@ -88,13 +90,9 @@ QStringList salesFilesWrittenAfter(const QString &outputFolder, const QDateTime 
     return found;
 }
 
-QString freeClosingFileName(const QString &outputFolder, QDate day)
+QString closingFileStem(QDate day)
 {
-    const QString date = czechShortDate(day);
-    QString name = date + u".out";
-    for (int counter = 1; QFileInfo::exists(outputFolder + name); ++counter)
-        name = date + u'(' + QString::number(counter) + u").out";
-    return name;
+    return czechShortDate(day);
 }
 
 } // namespace Talirex

@@ -11,8 +11,6 @@
 
 namespace Talirex {
 
-using namespace Qt::StringLiterals;
-
 // The sales files of the "Output" folder: the journal the cash registers
 // append to, and the closing files the closings left behind (the journal
 // renamed to its closing date, "12.12.2026.out", "12.12.2026(1).out", ...),
@@ -25,7 +23,7 @@ using namespace Qt::StringLiterals;
 // Windows workstation as "12.12.2026.OUT" is a closing, and no case variant
 // of the journal's name is ever listed as a closing. The journal entry
 // itself is the file the registers write, "zavreno.out".
-inline const QString JournalFileName = u"zavreno.out"_s;
+inline const QString JournalFileName = QStringLiteral("zavreno.out");
 
 struct ClosingEntry {
     QString fileName; // without the folder
@@ -53,8 +51,10 @@ QList<ClosingEntry> listClosings(const QString &outputFolder, const ClosingsList
 // account closed later. In name order.
 QStringList salesFilesWrittenAfter(const QString &outputFolder, const QDateTime &since);
 
-// The name a closing made on `day` gets: "<date>.out", or the first free
-// "<date>(n).out" when that name exists in the folder.
-QString freeClosingFileName(const QString &outputFolder, QDate day);
+// A closing made on `day` is named "<date>.out", or "<date>(n).out" when
+// that exists: renameToFreeName (sharedfile.h) with this stem and extension
+// takes the first free name at the moment of the rename.
+QString closingFileStem(QDate day);
+inline const QString ClosingFileExt = QStringLiteral(".out");
 
 } // namespace Talirex

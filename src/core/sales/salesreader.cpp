@@ -3,8 +3,10 @@
 #include "core/files/sharedfile.h"
 #include "core/text/cp1250.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -46,11 +48,97 @@ int percentOf(qint64 position, qint64 size)
     return size > 0 ? int(position * 100 / size) : 0;
 }
 
+// Serves a device's bytes from 64 KiB blocks: one read call per block
+// rather than one per record, and never more than one block in memory.
+class BlockInput
+{
+public:
+    explicit BlockInput(QIODevice &device)
+        : m_device(device),
+          m_position(device.pos()),
+          m_block(BlockSize, Qt::Uninitialized)
+    {
+    }
+
+    qint64 position() const { return m_position; }
+    bool failed() const { return m_failed; }
+
+    // Copies up to `size` bytes; fewer when the data ends, -1 on a read error.
+    qint64 read(char *into, qint64 size)
+    {
+        qint64 total = 0;
+        while (total < size && (m_at < m_end || refill())) {
+            const qint64 count = std::min(size - total, m_end - m_at);
+            std::memcpy(into + total, m_block.constData() + m_at, size_t(count));
+            m_at += count;
+            total += count;
+        }
+        m_position += total;
+        return m_failed ? -1 : total;
+    }
+
+    // Passes over up to `size` bytes; fewer when the data ends, -1 on an error.
+    qint64 skip(qint64 size)
+    {
+        const qint64 inBlock = std::min(size, m_end - m_at);
+        m_at += inBlock;
+        m_position += inBlock;
+        if (inBlock == size)
+            return size;
+        if (m_device.isSequential())
+            return readThrough(size - inBlock, inBlock);
+        const qint64 count = std::min(size - inBlock, std::max<qint64>(0, m_device.size() - m_device.pos()));
+        if (!m_device.seek(m_device.pos() + count)) {
+            m_failed = true;
+            return -1;
+        }
+        m_position += count;
+        return inBlock + count;
+    }
+
+private:
+    static constexpr qint64 BlockSize = 64 * 1024;
+
+    bool refill()
+    {
+        m_at = 0;
+        m_end = 0;
+        const qint64 got = m_device.read(m_block.data(), BlockSize);
+        if (got < 0) {
+            m_failed = true;
+            return false;
+        }
+        m_end = got;
+        return got > 0;
+    }
+
+    qint64 readThrough(qint64 size, qint64 done)
+    {
+        std::array<char, 4096> scratch;
+        while (size > 0) {
+            const qint64 got = read(scratch.data(), std::min<qint64>(size, qint64(scratch.size())));
+            if (got <= 0)
+                return got < 0 ? -1 : done;
+            size -= got;
+            done += got;
+        }
+        return done;
+    }
+
+    QIODevice &m_device;
+    qint64 m_position;
+    QByteArray m_block;
+    qint64 m_at = 0;
+    qint64 m_end = 0;
+    bool m_failed = false;
+};
+
 class SalesWalk
 {
 public:
     SalesWalk(QIODevice &device, SalesVisitor &visitor, const SalesReadOptions &options)
         : m_device(device),
+          m_input(device),
           m_visitor(visitor),
           m_options(options)
     {
@@ -61,7 +149,7 @@ public:
         const qint64 size = m_device.size();
         double previousClosedAt = 0;
         for (;;) {
-            const qint64 offset = m_device.pos();
+            const qint64 offset = m_input.position();
             if (m_options.progress && !m_options.progress(percentOf(offset, size)))
                 return finish(Status::Stopped);
             const qint64 got = readUpTo(m_header.data(), AccountHeader::Size);
@@ -97,18 +185,9 @@ private:
     // Reads until `size` bytes are in or the data ends; -1 on a read error.
     qint64 readUpTo(char *into, qint64 size)
     {
-        qint64 total = 0;
-        while (total < size) {
-            const qint64 got = m_device.read(into + total, size - total);
-            if (got < 0) {
-                m_failed = true;
-                return -1;
-            }
-            if (got == 0)
-                break;
-            total += got;
-        }
-        return total;
+        const qint64 got = m_input.read(into, size);
+        m_failed = got < 0;
+        return got;
     }
 
     bool visitAccount(const AccountHeader &header, QByteArrayView headerBytes, qint64 offset)
@@ -134,22 +213,14 @@ private:
     bool skipItems(qint64 offset, int items)
     {
         const qint64 wanted = qint64(items) * ItemRecord::Size;
-        if (!m_device.isSequential()) {
-            const qint64 available = m_device.size() - m_device.pos();
-            if (available >= wanted) {
-                m_failed = !m_device.seek(m_device.pos() + wanted);
-                return !m_failed;
-            }
-            markShortAccount(offset, items, int(available / ItemRecord::Size));
+        const qint64 skipped = m_input.skip(wanted);
+        if (skipped < 0) {
+            m_failed = true;
             return false;
         }
-        for (int i = 0; i < items; ++i) {
-            const qint64 got = readUpTo(m_item.data(), ItemRecord::Size);
-            if (got != ItemRecord::Size) {
-                if (got >= 0)
-                    markShortAccount(offset, items, i);
-                return false;
-            }
+        if (skipped < wanted) {
+            markShortAccount(offset, items, int(skipped / ItemRecord::Size));
+            return false;
         }
         return true;
     }
@@ -178,6 +249,7 @@ private:
     }
 
     QIODevice &m_device;
+    BlockInput m_input;
     SalesVisitor &m_visitor;
     const SalesReadOptions &m_options;
     SalesReadOutcome m_outcome;

@@ -63,13 +63,32 @@ public:
 
 private:
     const MenuGroups &m_groups;
+    qsizetype codeIndexOf(quint16 code, float price);
+
     QList<CodeTotal> m_codes;
     QHash<QString, qsizetype> m_codeIndex;
+    // The same entries by code and price bits: the key text is made once
+    // per new price, not once per line.
+    QHash<quint64, qsizetype> m_codeBitsIndex;
+    // A menu has a few hundred code and price pairs: most lines find theirs
+    // here without hashing.
+    struct RecentCode {
+        quint64 bits = ~quint64(0);
+        qsizetype index = 0;
+    };
+    std::array<RecentCode, 1024> m_recentCodes{};
+    qsizetype tableIndexOf(int group);
+
     QList<TableTotal> m_tables;
     QHash<QString, qsizetype> m_tableIndex;
+    // The same entries by the name's five bytes and the group.
+    QHash<quint64, qsizetype> m_tableBitsIndex;
 
     QString m_accountTable;
+    quint64 m_accountTableBits = 0;
     std::array<double, 256> m_groupShare{};
+    QList<quint8> m_groupsTouched; // the groups of this account's lines
+    std::array<bool, 256> m_groupTouched{};
 };
 
 } // namespace Talirex

@@ -16,9 +16,17 @@ QString TableName::trimmed() const
     return trimTrailingSpaces(m_padded);
 }
 
+QString TableName::blank()
+{
+    static const QString spaces(Size, u' ');
+    return spaces; // shared, so a default name allocates nothing
+}
+
 void tableNameField(FieldReader &reader, TableName &name)
 {
-    name = TableName(fromCp1250(reader.bytes(TableName::Size)));
+    char bytes[TableName::Size];
+    reader.bytes(bytes, TableName::Size);
+    name = TableName(fromCp1250(QByteArrayView(bytes, TableName::Size)));
 }
 
 void tableNameField(FieldWriter &writer, const TableName &name)

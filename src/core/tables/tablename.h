@@ -27,7 +27,9 @@ public:
     friend bool operator==(const TableName &, const TableName &) = default;
 
 private:
-    QString m_padded = QString(Size, u' ');
+    static QString blank();
+
+    QString m_padded = blank();
 };
 
 // The name as a field of a record: five Windows-1250 bytes.

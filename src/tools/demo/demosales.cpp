@@ -1,12 +1,14 @@
 #include "tools/demo/demosales.h"
 
 #include "core/files/fileroutines.h"
+#include "core/files/sharedfile.h"
 #include "core/sales/closingslist.h"
 #include "core/tables/tablerecords.h"
 #include "core/text/datetimeformat.h"
 #include "tools/demo/demomenu.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
 
@@ -174,13 +176,23 @@ bool writeNewFile(const QString &path, const QByteArray &bytes)
 bool writeClosing(const QString &folder, QDate day, int closingMinute, const QByteArray &bytes,
                   DemoSales &result)
 {
+    // Written aside, then closed as the takings program closes the journal:
+    // renamed to the first free name of its day, never over another closing.
     const QDateTime closedAt = QDateTime(day, QTime(0, 0)).addSecs(qint64(closingMinute) * 60);
-    const QString name = freeClosingFileName(folder, closedAt.date());
-    if (!writeNewFile(folder + name, bytes) || !setFileDateTime(folder + name, closedAt)) {
-        result.error = u"Nelze zapsat soubor "_s + folder + name;
+    const QString aside = folder + u".demo-closing.tmp"_s;
+    QFile::remove(aside);
+    if (!writeNewFile(aside, bytes)) {
+        result.error = u"Nelze zapsat soubor "_s + aside;
         return false;
     }
-    result.files.append(name);
+    const FreeNameRename closed
+        = renameToFreeName(aside, folder, closingFileStem(closedAt.date()), ClosingFileExt);
+    if (closed.outcome != OpenOutcome::Opened || !setFileDateTime(closed.path, closedAt)) {
+        QFile::remove(aside);
+        result.error = u"Nelze zapsat soubor "_s + closingFileStem(closedAt.date()) + ClosingFileExt;
+        return false;
+    }
+    result.files.append(QFileInfo(closed.path).fileName());
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "core/files/fileroutines.h"
+#include "core/files/sharedfile.h"
 #include "core/sales/closingslist.h"
 
 #include <QDir>
@@ -151,17 +152,21 @@ private Q_SLOTS:
         QCOMPARE(salesFilesWrittenAfter(folder, evening.addDays(2)), QStringList{});
     }
 
-    void freeNamesForASecondClosing()
+    void closingsOfOneDayGetCounters()
     {
         QTemporaryDir dir;
         const QString folder = dir.path() + u"/";
         const QDate day(2026, 12, 5);
         QStringList made;
         for (int i = 0; i < 3; ++i) {
-            made.append(freeClosingFileName(folder, day));
-            writeFiles(folder, {{made.last(), 0}});
+            writeFiles(folder, {{JournalFileName, 36}});
+            const FreeNameRename closed
+                = renameToFreeName(folder + JournalFileName, folder, closingFileStem(day), ClosingFileExt);
+            QCOMPARE(closed.outcome, OpenOutcome::Opened);
+            made.append(QFileInfo(closed.path).fileName());
         }
         QCOMPARE(made, (QStringList{u"5.12.2026.out"_s, u"5.12.2026(1).out"_s, u"5.12.2026(2).out"_s}));
+        QCOMPARE(listClosings(folder).size(), 3);
     }
 };
 
