@@ -8,6 +8,12 @@ function(talirex_add_test)
     cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE talirex_flags Qt6::Test ${T_LIBS})
+    # The folder of the test's source, for fixtures beside it (QFINDTESTDATA
+    # goes by __FILE__, which a compiler cache may make relative).
+    list(GET T_SOURCES 0 first_source)
+    get_filename_component(first_source "${first_source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    get_filename_component(source_dir "${first_source}" DIRECTORY)
+    target_compile_definitions(${T_NAME} PRIVATE TALIREX_TEST_SOURCE_DIR="${source_dir}")
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES

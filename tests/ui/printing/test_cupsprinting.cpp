@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -32,8 +33,8 @@ const QString outputFolder = u"/var/spool/cups-pdf/talirex-test"_s;
 
 int runQueueScript(const QStringList &arguments, QString *output)
 {
-    const QString script = QFINDTESTDATA("cups-pdf-queue.sh");
-    if (script.isEmpty()) {
+    const QString script = QStringLiteral(TALIREX_TEST_SOURCE_DIR "/cups-pdf-queue.sh");
+    if (!QFileInfo::exists(script)) {
         *output = u"cups-pdf-queue.sh not found beside the test's source"_s;
         return -1;
     }
