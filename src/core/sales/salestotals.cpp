@@ -19,29 +19,13 @@ SalesTotals::SalesTotals(const MenuGroups &groups)
 void SalesTotals::clear()
 {
     m_codes.clear();
-    m_codeIndex.clear();
-    m_codeBitsIndex.clear();
+    m_tables.clear();
     m_recentCodes.fill({});
     for (const quint8 group : std::as_const(m_groupsTouched)) {
         m_groupShare[group] = 0;
         m_groupTouched[group] = false;
     }
     m_groupsTouched.clear();
-    m_tables.clear();
-    m_tableIndex.clear();
-    m_tableBitsIndex.clear();
-}
-
-const CodeTotal *SalesTotals::findCode(const QString &key) const
-{
-    const auto it = m_codeIndex.constFind(key);
-    return it == m_codeIndex.cend() ? nullptr : &m_codes.at(*it);
-}
-
-const TableTotal *SalesTotals::findTable(const QString &key) const
-{
-    const auto it = m_tableIndex.constFind(key);
-    return it == m_tableIndex.cend() ? nullptr : &m_tables.at(*it);
 }
 
 QString SalesTotals::codeKey(quint16 code, float price)
@@ -70,30 +54,18 @@ qsizetype SalesTotals::codeIndexOf(quint16 code, float price)
 {
     const quint64 bits = quint64(code) << 32 | std::bit_cast<quint32>(price);
     RecentCode &recent = m_recentCodes[(bits * 0x9E3779B97F4A7C15u) >> 54];
-    if (recent.bits == bits)
-        return recent.index;
-    const auto known = m_codeBitsIndex.constFind(bits);
-    if (known != m_codeBitsIndex.cend()) {
-        recent = {bits, *known};
-        return *known;
+    if (recent.bits != bits) {
+        const qsizetype index = m_codes.indexOf(bits, [&] {
+            return CodeTotal{codeKey(code, price), code, price, m_groups.groupOf(code), 0};
+        });
+        recent = {bits, index};
     }
-    // Two prices stored with different bits may still read alike (0 and
-    // -0): the key text decides.
-    const QString key = codeKey(code, price);
-    qsizetype index = m_codeIndex.value(key, -1);
-    if (index < 0) {
-        index = m_codes.size();
-        m_codeIndex.insert(key, index);
-        m_codes.append({key, code, price, m_groups.groupOf(code), 0});
-    }
-    m_codeBitsIndex.insert(bits, index);
-    recent = {bits, index};
-    return index;
+    return recent.index;
 }
 
 void SalesTotals::item(const ItemRecord &item, QByteArrayView)
 {
-    m_codes[codeIndexOf(item.code, item.price)].pieces += item.count;
+    m_codes.at(codeIndexOf(item.code, item.price)).pieces += item.count;
     const quint8 group = m_groups.groupOf(item.code);
     if (!m_groupTouched[group]) {
         m_groupTouched[group] = true;
@@ -109,25 +81,15 @@ void SalesTotals::accountEnd()
         const double share = m_groupShare[group];
         if (!(share > 0))
             continue;
-        m_tables[tableIndexOf(group)].money += share;
+        m_tables.at(tableIndexOf(group)).money += share;
     }
 }
 
 qsizetype SalesTotals::tableIndexOf(int group)
 {
-    const quint64 bits = m_accountTableBits | quint64(group) << 40;
-    const auto known = m_tableBitsIndex.constFind(bits);
-    if (known != m_tableBitsIndex.cend())
-        return *known;
-    const QString key = tableKey(m_accountTable, group);
-    qsizetype index = m_tableIndex.value(key, -1);
-    if (index < 0) {
-        index = m_tables.size();
-        m_tableIndex.insert(key, index);
-        m_tables.append({key, m_accountTable, quint8(group), {}});
-    }
-    m_tableBitsIndex.insert(bits, index);
-    return index;
+    return m_tables.indexOf(m_accountTableBits | quint64(group) << 40, [&] {
+        return TableTotal{tableKey(m_accountTable, group), m_accountTable, quint8(group), {}};
+    });
 }
 
 } // namespace Talirex

@@ -33,6 +33,56 @@ struct TableTotal {
     MoneySum money;
 };
 
+// Rows in the order they first appeared, found by their key text, and by
+// the raw bytes of a record that read as that text (a code and its price
+// bits, a table name's five bytes and a group): the key text is made once
+// per new bits, not once per line.
+template<typename Row>
+class KeyedRows
+{
+public:
+    const QList<Row> &rows() const { return m_rows; }
+    Row &at(qsizetype index) { return m_rows[index]; }
+
+    const Row *find(const QString &key) const
+    {
+        const auto it = m_byKey.constFind(key);
+        return it == m_byKey.cend() ? nullptr : &m_rows.at(*it);
+    }
+
+    // The index of the row of these bits; a new row comes from makeRow().
+    // Bits that differ may still read alike (a price of 0 and -0): the key
+    // text decides.
+    template<typename MakeRow>
+    qsizetype indexOf(quint64 bits, MakeRow &&makeRow)
+    {
+        const auto known = m_byBits.constFind(bits);
+        if (known != m_byBits.cend())
+            return *known;
+        Row row = makeRow();
+        qsizetype index = m_byKey.value(row.key, -1);
+        if (index < 0) {
+            index = m_rows.size();
+            m_byKey.insert(row.key, index);
+            m_rows.append(std::move(row));
+        }
+        m_byBits.insert(bits, index);
+        return index;
+    }
+
+    void clear()
+    {
+        m_rows.clear();
+        m_byKey.clear();
+        m_byBits.clear();
+    }
+
+private:
+    QList<Row> m_rows;
+    QHash<QString, qsizetype> m_byKey;
+    QHash<quint64, qsizetype> m_byBits;
+};
+
 // The code totals and table totals of the sales read so far, fed by the
 // sales reader. Entries keep the order in which they first appeared (views
 // sort themselves); a key is found in constant time.
@@ -49,10 +99,10 @@ public:
 
     void clear();
 
-    const QList<CodeTotal> &codeTotals() const { return m_codes; }
-    const QList<TableTotal> &tableTotals() const { return m_tables; }
-    const CodeTotal *findCode(const QString &key) const;
-    const TableTotal *findTable(const QString &key) const;
+    const QList<CodeTotal> &codeTotals() const { return m_codes.rows(); }
+    const QList<TableTotal> &tableTotals() const { return m_tables.rows(); }
+    const CodeTotal *findCode(const QString &key) const { return m_codes.find(key); }
+    const TableTotal *findTable(const QString &key) const { return m_tables.find(key); }
 
     static QString codeKey(quint16 code, float price);
     static QString tableKey(const QString &tableName, int group);
@@ -62,14 +112,12 @@ public:
     void accountEnd() override;
 
 private:
-    const MenuGroups &m_groups;
     qsizetype codeIndexOf(quint16 code, float price);
+    qsizetype tableIndexOf(int group);
 
-    QList<CodeTotal> m_codes;
-    QHash<QString, qsizetype> m_codeIndex;
-    // The same entries by code and price bits: the key text is made once
-    // per new price, not once per line.
-    QHash<quint64, qsizetype> m_codeBitsIndex;
+    const MenuGroups &m_groups;
+    KeyedRows<CodeTotal> m_codes;
+    KeyedRows<TableTotal> m_tables;
     // A menu has a few hundred code and price pairs: most lines find theirs
     // here without hashing.
     struct RecentCode {
@@ -77,12 +125,6 @@ private:
         qsizetype index = 0;
     };
     std::array<RecentCode, 1024> m_recentCodes{};
-    qsizetype tableIndexOf(int group);
-
-    QList<TableTotal> m_tables;
-    QHash<QString, qsizetype> m_tableIndex;
-    // The same entries by the name's five bytes and the group.
-    QHash<quint64, qsizetype> m_tableBitsIndex;
 
     QString m_accountTable;
     quint64 m_accountTableBits = 0;
