@@ -57,6 +57,10 @@ LongWork::~LongWork()
     busyWindows.removeOne(m_busyWindow);
     if (m_progress)
         m_progress->finish();
+    // A close asked for during the work happens now, after the caller's own
+    // last steps (queued).
+    if (m_closeRequested && m_window)
+        QMetaObject::invokeMethod(m_window->window(), &QWidget::close, Qt::QueuedConnection);
 }
 
 bool LongWork::keepGoing()
@@ -105,6 +109,9 @@ bool LongWork::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (event->type() == QEvent::Close) {
+        if (watched != m_window->window())
+            return false; // a child of the window closing is not a command
+        m_closeRequested = true;
         event->ignore();
         return true;
     }

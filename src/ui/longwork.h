@@ -13,7 +13,7 @@ class StatusProgress;
 // between its steps (a loop over sales files). While it lives, only Esc
 // reaches the window: every other key, every shortcut of the window and
 // every mouse click aimed at it is refused, so no command runs inside the
-// load; closing the window waits too. Other windows (message boxes, the
+// load; closing the window waits until the work has ended. Other windows (message boxes, the
 // file wait's progress window) work as usual. Esc asks whether to stop;
 // "Ano" sets the stop request that the load polls before its next step.
 // The busy state ends with the object, also on an exception or an early
@@ -56,6 +56,7 @@ private:
     QPointer<StatusProgress> m_progress;
     bool m_stopRequested = false;
     bool m_asking = false;
+    bool m_closeRequested = false;
 };
 
 } // namespace Talirex

@@ -131,10 +131,10 @@ dump=$("$bin/talirex-data" dump "$journal") || fail "the journal is damaged: $du
 echo "$dump" | tail -3
 [ "$(echo "$dump" | wc -l)" -eq $((paid_before + 1)) ] || fail "the journal should hold one account more"
 paid=$(echo "$dump" | tail -1)
-echo "$paid" | grep -q '"table":"12   "' || fail "not table 12"
-echo "$paid" | grep -q "\"number\":$receipt," || fail "not receipt $receipt"
-echo "$paid" | grep -q '{"code":1,"price":62,"count":2,' || fail "the beer line is wrong"
-echo "$paid" | grep -q '{"code":102,"price":65,"count":2,' || fail "the soup line is wrong"
+grep -q '"table":"12   "' <<<"$paid" || fail "not table 12"
+grep -q "\"number\":$receipt," <<<"$paid" || fail "not receipt $receipt"
+grep -q '{"code":1,"price":62,"count":2,' <<<"$paid" || fail "the beer line is wrong"
+grep -q '{"code":102,"price":65,"count":2,' <<<"$paid" || fail "the soup line is wrong"
 grep -q "^Kobrant\\\\chksm=$((receipt + 1))\$" "$TALIREX_SETTINGS" || fail "the receipt counter did not move to $((receipt + 1))"
 ls "$stoly"/12* >/dev/null 2>&1 && fail "files of table 12 are left: $(ls "$stoly")"
 
@@ -144,9 +144,9 @@ for _ in $(seq 150); do [ "$(found)" -ge 2 ] && break; sleep 0.2; done
 all=""
 for pdf in "$printed"/*.pdf; do all+=$(pdftotext -layout "$pdf" - 2>/dev/null | tr -s ' ')$'\n'; done
 echo "$all"
-echo "$all" | grep -q 'Gulášová polévka' || fail "the ticket or receipt does not name the soup"
-echo "$all" | grep -q '2 x Gulášová polévka' || fail "no kitchen ticket for the soup"
-echo "$all" | grep -q 'Pilsner Urquell' || fail "the receipt does not name the beer"
+grep -q 'Gulášová polévka' <<<"$all" || fail "the ticket or receipt does not name the soup"
+grep -q '2 x Gulášová polévka' <<<"$all" || fail "no kitchen ticket for the soup"
+grep -q 'Pilsner Urquell' <<<"$all" || fail "the receipt does not name the beer"
 # Through CUPS the text layer keeps only the letters of Windows-1252 ("Kč" may read "K").
-echo "$all" | grep -Eq 'CELKEM K.{0,2} 254,00' || fail "the receipt's total is not 254,00"
+grep -Eq 'CELKEM K.{0,2} 254,00' <<<"$all" || fail "the receipt's total is not 254,00"
 echo "the road of one account: ok"

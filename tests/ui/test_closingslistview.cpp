@@ -63,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(list.topLevelItem(0)->text(1), u"Neuzavřeno"_s);
         QCOMPARE(list.topLevelItem(0)->text(2), u"!"_s);
         QCOMPARE(list.topLevelItem(1)->text(1), u"9.12.2026"_s);
-        QCOMPARE(list.topLevelItem(1)->text(2), u"23:40"_s);
+        QCOMPARE(list.topLevelItem(1)->text(2), u"23:40:00"_s);
         QCOMPARE(list.fileNames(), (QStringList{JournalFileName, u"9.12.2026.out"_s}));
         QCOMPARE(list.checkedFileNames(), QStringList{JournalFileName});
         QCOMPARE(list.selectionMode(), QAbstractItemView::ExtendedSelection);

@@ -71,6 +71,21 @@ private Q_SLOTS:
     }
     void cleanup() { m_window.reset(); }
 
+    void closingDuringTheLoadWaitsForItsEnd()
+    {
+        bool visibleAfterClose = false;
+        m_window->load(3, [this, &visibleAfterClose](int step) {
+            if (step != 1)
+                return;
+            QVERIFY(!m_window->close());
+            QCoreApplication::processEvents();
+            visibleAfterClose = m_window->isVisible();
+        });
+        QCOMPARE(m_window->filesRead, 3);
+        QVERIFY(visibleAfterClose);
+        QTRY_VERIFY(!m_window->isVisible());
+    }
+
     void inputDuringTheLoadIsRefused()
     {
         MessageRecorder messages;
@@ -81,7 +96,6 @@ private Q_SLOTS:
             QTest::keyClick(m_window->windowHandle(), Qt::Key_F5); // through the window system
             QTest::keyClick(m_window->button, Qt::Key_Space);
             QTest::mouseClick(m_window->button, Qt::LeftButton);
-            QVERIFY(!m_window->close());
         });
         QCOMPARE(m_window->filesRead, 3);
         QVERIFY(m_window->busyWhileLoading);

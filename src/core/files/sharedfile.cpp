@@ -256,8 +256,11 @@ OpenOutcome renameSharedFile(const QString &from, const QString &to)
     const OpenOutcome outcome = file.open(FileAccess::Read, FileSharing::Exclusive);
     if (outcome != OpenOutcome::Opened)
         return outcome;
-    return renameWithoutReplacing(from, to) == RenameResult::Renamed ? OpenOutcome::Opened
-                                                                     : OpenOutcome::Failed;
+    // A table's rename counts once the name has moved, synced or not.
+    const RenameResult renamed = renameWithoutReplacing(from, to);
+    return renamed == RenameResult::Renamed || renamed == RenameResult::RenamedNotSynced
+               ? OpenOutcome::Opened
+               : OpenOutcome::Failed;
 }
 
 namespace {
@@ -344,8 +347,11 @@ RenameResult renameWithoutReplacing(const QString &from, const QString &to, Rena
     const int err = errno;
     switch (attempt) {
     case Attempt::Done:
-        syncDirectoryOf(to);
-        return RenameResult::Renamed;
+        if (syncDirectoryOf(to))
+            return RenameResult::Renamed;
+        if (errorText)
+            *errorText = u"složku nelze zapsat na disk"_s;
+        return RenameResult::RenamedNotSynced;
     case Attempt::Exists:
         return RenameResult::TargetExists;
     case Attempt::Unsupported:
@@ -367,14 +373,17 @@ FreeNameRename renameToFreeName(const QString &from, const QString &folder, cons
         result.errorText = file.errorText();
         return result;
     }
-    const QString prefix = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
     // Bounded only so that a folder that reports every name as taken
     // cannot keep the loop going.
     for (int counter = 0; counter < 1000000; ++counter) {
-        const QString target = prefix + counterName(stem, counter, ext);
+        const QString target = folder + counterName(stem, counter, ext);
         switch (renameWithoutReplacing(from, target, RenameWay::Automatic, &result.errorText)) {
         case RenameResult::Renamed:
             result.path = target;
+            return result;
+        case RenameResult::RenamedNotSynced:
+            result.path = target; // moved, but maybe not for good after a power cut
+            result.outcome = OpenOutcome::Failed;
             return result;
         case RenameResult::TargetExists:
             continue;

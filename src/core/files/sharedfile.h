@@ -81,17 +81,21 @@ OpenOutcome renameSharedFile(const QString &from, const QString &to);
 //                   between is replaced. Nothing better is left there.
 // Automatic tries them in that order; tests name one.
 enum class RenameWay { Automatic, NoReplaceFlag, HardLink, CheckThenRename };
-enum class RenameResult { Renamed, TargetExists, Failed };
+// RenamedNotSynced: the name moved, but the folder could not be synced, so
+// a power cut may still undo it; callers that promise durability treat it
+// as a failure.
+enum class RenameResult { Renamed, RenamedNotSynced, TargetExists, Failed };
 RenameResult renameWithoutReplacing(const QString &from, const QString &to,
                                     RenameWay way = RenameWay::Automatic, QString *errorText = nullptr);
 
-// Renames a file within its folder to stem + ext, or when that exists to
+// Renames a file to folder + stem + ext (the folder text as the directory
+// list stores it, names appended directly), or when that exists to
 // stem + "(1)" + ext, stem + "(2)" + ext ... : the first name free at the
 // moment of the rename. The file is held exclusively meanwhile, so one that
 // a program holds open is refused with SharingViolation.
 struct FreeNameRename {
     OpenOutcome outcome = OpenOutcome::Failed;
-    QString path; // the name taken, when Opened
+    QString path; // the name taken (also when only the folder sync failed)
     QString errorText;
 };
 FreeNameRename renameToFreeName(const QString &from, const QString &folder, const QString &stem,

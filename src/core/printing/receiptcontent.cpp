@@ -33,9 +33,8 @@ DocumentContent receiptContent(const ReceiptContext &context, const AccountRecor
     DocumentContent content;
     content.setHeaderVariables = [=](NameValueList &list) {
         *totals = {};
-        // Accounts without the numbering mark have no number to show.
-        const QString number
-            = QString::number(account.header.isNumbered() ? account.header.receiptNumber : 0);
+        const bool hidden = context.zeroUnnumbered && !account.header.isNumbered();
+        const QString number = QString::number(hidden ? 0 : account.header.receiptNumber);
         list.setValue(u"CISLO"_s, number);
         list.setValue(u"UCET"_s, number);
         const QString tableName = account.header.tableName.padded();

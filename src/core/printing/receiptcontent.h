@@ -18,10 +18,13 @@ struct ReceiptContext {
     bool useVat = false;
     std::array<float, 3> vatRates{5, 22, 99};
     QString workplaceName;
+    // The archive shows no number for an account without the numbering
+    // mark (0); the register prints the stored number whatever the mark.
+    bool zeroUnnumbered = false;
 };
 
-// What a receipt fills in: "CISLO", "UCET" (0 for an account without the
-// numbering mark), "STUL", the date set of
+// What a receipt fills in: "CISLO", "UCET" (see zeroUnnumbered), "STUL",
+// the date set of
 // `printedAt`, per line the item set (with "JIDLO.DPH" when VAT is on) and the
 // running "CELKEM", and the VAT recapitulation before the footer when VAT is
 // on. The register passes the time of printing; a reprint from the archive

@@ -5,8 +5,11 @@ namespace Talirex {
 // Money in the files is a single-precision float (Kč). Two precisions meet
 // when it is added up:
 //
-// - one account's total stays single precision: that is what its receipt
-//   showed, and what the register keeps for the table (see orderentry.h);
+// - the total a receipt or a report shows for one account stays single
+//   precision: that is what the receipt printed and what the register
+//   keeps for the table (see orderentry.h). Lists that only add up a
+//   table's records to show a figure (the register's table lists) use a
+//   MoneySum, as they always did;
 // - every sum over several accounts or days (takings, a table's takings,
 //   consumption, a period) is a double, so that a printed or exported total
 //   equals the one on screen however many accounts it covers. Summing them

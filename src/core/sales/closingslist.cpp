@@ -54,7 +54,7 @@ QString ClosingEntry::dateText() const
 
 QString ClosingEntry::timeText() const
 {
-    return isJournal ? u"!"_s : czechShortTime(writtenAt.time());
+    return isJournal ? u"!"_s : czechLongTime(writtenAt.time());
 }
 
 QList<ClosingEntry> listClosings(const QString &outputFolder, const ClosingsListOptions &options)

@@ -31,7 +31,7 @@ struct ClosingEntry {
     bool isJournal = false;
 
     QString dateText() const; // "12.12.2026", the journal "Neuzavřeno"
-    QString timeText() const; // "23:45", the journal "!"
+    QString timeText() const; // "23:45:10", the journal "!"
 };
 
 struct ClosingsListOptions {

@@ -1,6 +1,7 @@
 #include "core/sales/menugroups.h"
 
 #include "core/records/dishlookup.h"
+#include "core/text/numbertext.h"
 
 namespace Talirex {
 
@@ -22,8 +23,12 @@ MenuGroups::MenuGroups(const NameValueList &menu)
     for (const NameValueList::Entry &entry : menu.entries()) {
         bool ok = false;
         const uint code = entry.name.toUInt(&ok);
-        if (ok && code <= 0xFFFF && menu.contains(dishCodeText(int(code))))
-            setFirst(quint16(code), quint8(lookupDish(menu, int(code)).group));
+        if (!ok || code > 0xFFFF || entry.name != dishCodeText(int(code)))
+            continue;
+        // The group is the entry's third part; missing or unreadable is no
+        // group at all, and only its low 8 bits count.
+        const std::optional<int> group = parseInteger(entry.value.section(QChar(u'\0'), 2, 2));
+        setFirst(quint16(code), group ? quint8(*group & 0xFF) : NotOnMenu);
     }
 }
 

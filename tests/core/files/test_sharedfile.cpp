@@ -227,7 +227,8 @@ private Q_SLOTS:
         for (const QString &name : existing)
             writeAll(dir.filePath(name), name.toUtf8());
 
-        const FreeNameRename renamed = renameToFreeName(journal, dir.path(), u"12.12.2026"_s, u".out"_s);
+        const FreeNameRename renamed
+            = renameToFreeName(journal, dir.path() + u"/"_s, u"12.12.2026"_s, u".out"_s);
         QCOMPARE(renamed.outcome, OpenOutcome::Opened);
         QCOMPARE(renamed.path, dir.filePath(chosen));
         QCOMPARE(readAll(renamed.path), QByteArray("journal"));
@@ -244,14 +245,15 @@ private Q_SLOTS:
         SharedFile appending(journal); // a register appending a payment
         QCOMPARE(appending.open(RW, OnlyWrite), OpenOutcome::Opened);
 
-        const FreeNameRename refused = renameToFreeName(journal, dir.path(), u"12.12.2026"_s, u".out"_s);
+        const FreeNameRename refused
+            = renameToFreeName(journal, dir.path() + u"/"_s, u"12.12.2026"_s, u".out"_s);
         QCOMPARE(refused.outcome, OpenOutcome::SharingViolation);
         QVERIFY(refused.path.isEmpty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"zavreno.out"_s});
 
         appending.close();
         const FreeNameRename missing
-            = renameToFreeName(dir.filePath(u"none.out"_s), dir.path(), u"12.12.2026"_s, u".out"_s);
+            = renameToFreeName(dir.filePath(u"none.out"_s), dir.path() + u"/"_s, u"12.12.2026"_s, u".out"_s);
         QCOMPARE(missing.outcome, OpenOutcome::NotFound);
     }
 

@@ -99,13 +99,17 @@ private Q_SLOTS:
         QCOMPARE(drawnLines({{.content = content}, {.content = content}}), lines + lines);
     }
 
-    void unnumberedAccountPrintsNumberZero()
+    void unnumberedAccountShowsZeroOnlyInTheArchive()
     {
         AccountRecord unnumbered = account();
         unnumbered.header.numberingMark = 0;
-        const QStringList drawn
-            = drawnLines({{.content = receiptContent(context(false), unnumbered, closedAt)}});
-        QCOMPARE(drawn.value(0), u"Účet 0/0 stůl 12   |"_s);
+        ReceiptContext archive = context(false);
+        archive.zeroUnnumbered = true;
+        QCOMPARE(drawnLines({{.content = receiptContent(archive, unnumbered, closedAt)}}).value(0),
+                 u"Účet 0/0 stůl 12   |"_s);
+        const QString number = QString::number(unnumbered.header.receiptNumber);
+        QCOMPARE(drawnLines({{.content = receiptContent(context(false), unnumbered, closedAt)}}).value(0),
+                 u"Účet %1/%1 stůl 12   |"_s.arg(number));
     }
 
     void contentKeepsItsOwnCopies()

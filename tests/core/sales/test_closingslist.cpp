@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(entries[0].timeText(), u"!"_s);
         QVERIFY(!entries[1].isJournal);
         QCOMPARE(entries[1].dateText(), u"11.12.2026"_s);
-        QCOMPARE(entries[1].timeText(), u"0:59"_s);
+        QCOMPARE(entries[1].timeText(), u"0:59:00"_s);
         QCOMPARE(entries[1].writtenAt, evening.addSecs(74 * 60));
     }
 
@@ -152,10 +152,20 @@ private Q_SLOTS:
         QCOMPARE(salesFilesWrittenAfter(folder, evening.addDays(2)), QStringList{});
     }
 
+    // The folder text as the directory list stores it, names appended
+    // directly: with or without its separator, closings land where the
+    // list looks for them.
+    void closingsOfOneDayGetCounters_data()
+    {
+        QTest::addColumn<QString>("folderEnd");
+        QTest::newRow("folder with its separator") << u"/"_s;
+        QTest::newRow("folder text without it") << u"/Out"_s;
+    }
     void closingsOfOneDayGetCounters()
     {
+        QFETCH(QString, folderEnd);
         QTemporaryDir dir;
-        const QString folder = dir.path() + u"/";
+        const QString folder = dir.path() + folderEnd;
         const QDate day(2026, 12, 5);
         QStringList made;
         for (int i = 0; i < 3; ++i) {
@@ -163,10 +173,11 @@ private Q_SLOTS:
             const FreeNameRename closed
                 = renameToFreeName(folder + JournalFileName, folder, closingFileStem(day), ClosingFileExt);
             QCOMPARE(closed.outcome, OpenOutcome::Opened);
-            made.append(QFileInfo(closed.path).fileName());
+            QVERIFY(closed.path.startsWith(folder));
+            made.append(closed.path.mid(folder.size()));
         }
         QCOMPARE(made, (QStringList{u"5.12.2026.out"_s, u"5.12.2026(1).out"_s, u"5.12.2026(2).out"_s}));
-        QCOMPARE(listClosings(folder).size(), 3);
+        QCOMPARE(names(listClosings(folder)).size(), 3);
     }
 };
 

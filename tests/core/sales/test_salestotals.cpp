@@ -78,6 +78,17 @@ private Q_SLOTS:
             QCOMPARE(int(groups.groupOf(0)), 255);
         }
         QCOMPARE(int(MenuGroups().groupOf(7)), 255);
+
+        // In the programs' menu list the group is the entry's third part.
+        NameValueList list;
+        const QChar zero(u'\0');
+        list.append(u"0020"_s, u"Bad group"_s + zero + u"10"_s + zero + u"x"_s + zero + u"1"_s);
+        list.append(u"0021"_s, u"No group"_s);
+        list.append(u"0022"_s, u"Wide group"_s + zero + u"10"_s + zero + u"257"_s + zero + u"1"_s);
+        const MenuGroups fromList(list);
+        QCOMPARE(int(fromList.groupOf(20)), 255);
+        QCOMPARE(int(fromList.groupOf(21)), 255);
+        QCOMPARE(int(fromList.groupOf(22)), 1);
     }
 
     // Pieces per code and price in the order first sold; money per table and
