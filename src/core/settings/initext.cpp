@@ -265,7 +265,7 @@ void IniText::setValue(const QString &key, const QByteArray &value)
                 --at;
             blanksBeforeComment = m_text.sliced(at, entry.valueEnd - at);
         }
-        m_text.replace(entry.valueStart, entry.valueEnd - entry.valueStart, value + blanksBeforeComment);
+        m_text.replace(entry.valueStart, entry.valueEnd - entry.valueStart, QByteArray(value + blanksBeforeComment));
         found = true;
     }
     if (!found) {

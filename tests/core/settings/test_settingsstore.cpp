@@ -268,8 +268,7 @@ private Q_SLOTS:
         QTest::newRow("quotes needed") << QVariant(u"21,5; a=b"_s);
         QTest::newRow("outer blanks") << QVariant(u"  Pokladna "_s);
         QTest::newRow("at sign") << QVariant(u"@ByteArray(x)"_s);
-        QTest::newRow("escape then hex digit") << QVariant(u"\x"
-                                                           u"1f"_s);
+        QTest::newRow("escape then hex digit") << QVariant(u"\\x"_s + QChar(1) + u"1f"_s);
         QTest::newRow("integer") << QVariant(qint32(-17));
         QTest::newRow("largest integer") << QVariant(qint32(INT_MAX));
         QTest::newRow("smallest integer") << QVariant(qint32(INT_MIN));
