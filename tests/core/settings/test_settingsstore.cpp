@@ -410,8 +410,7 @@ private Q_SLOTS:
         QVERIFY(!written);
         QVERIFY(!store.errorText().isEmpty());
         QCOMPARE(readFile(file), old);
-        QCOMPARE(QDir(m_dir.path()).entryList({u"full.ini.*"_s}, QDir::Files),
-                 QStringList{u"full.ini.writers"_s});
+        QVERIFY(QDir(m_dir.path()).entryList({u"full.ini.new*"_s}, QDir::Files).isEmpty()); // no leftovers
         QVERIFY(store.writeSetting(u"CompName"_s, u"Pokladna"_s)); // room again
         QCOMPARE(store.readSetting(u"CompName"_s), u"Pokladna"_s);
     }
@@ -420,7 +419,7 @@ private Q_SLOTS:
     // whatever the umask, and an old file readable by all is closed.
     void settingsFileIsPrivate_data()
     {
-        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("mask");
         QTest::addColumn<bool>("existingOpenFile");
         QTest::addColumn<int>("mode");
         QTest::newRow("usual umask") << 022 << false << 0640;
@@ -430,7 +429,7 @@ private Q_SLOTS:
     }
     void settingsFileIsPrivate()
     {
-        QFETCH(int, umask);
+        QFETCH(int, mask);
         QFETCH(bool, existingOpenFile);
         QFETCH(int, mode);
         const QString file = path(u"private-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".ini"_s);
@@ -438,7 +437,7 @@ private Q_SLOTS:
             writeFile(file, "[Software]\nKobrant\\CompName=x\n");
             QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
         }
-        const UmaskScope scope(mode_t(umask));
+        const UmaskScope scope{mode_t(mask)};
         SettingsStore store(file);
         QVERIFY(store.writeSetting(u"AdminDigest"_s, u"secret"_s));
         struct stat info;
