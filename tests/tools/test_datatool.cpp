@@ -205,6 +205,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(root + u"/Stoly/12   .stl"_s, fixture(u"12   .stl"_s)));
         QVERIFY(writeFile(root + u"/Output/zavreno.out"_s, fixture(u"zavreno.out"_s)));
         QVERIFY(writeFile(root + u"/Opravy/opravy.rec"_s, fixture(u"opravy.rec"_s)));
+        QVERIFY(QFile::setPermissions(root + u"/Normy/personal.nrm"_s,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
 
         ToolRun run = runTool({u"verify"_s, u"workplace"_s}, m_dir.path());
         QCOMPARE(run.out, QByteArray("workplace/Normy/jidla.nrm\tok\n"
@@ -221,6 +223,27 @@ private Q_SLOTS:
             = root.toUtf8() + "/Stoly/3    .stc\tdamaged at 0: account announces 1 items, file holds 0\n";
         QVERIFY2(run.out.contains(damaged), run.out.constData());
         QCOMPARE(run.out.count('\n'), 7);
+        QCOMPARE(run.exitCode, 1);
+    }
+
+    void verifyReportsFoldersAndOpenStaffFiles()
+    {
+        const QString root = m_dir.filePath(u"open"_s);
+        QVERIFY(writeFile(root + u"/Normy/personal.nrm"_s, fixture(u"personal.nrm"_s)));
+        QVERIFY(QFile::setPermissions(root + u"/Normy/personal.nrm"_s, QFile::ReadOwner | QFile::WriteOwner
+                                                                           | QFile::ReadGroup
+                                                                           | QFile::ReadOther));
+        ToolRun run = runTool({u"verify"_s, u"open"_s}, m_dir.path());
+        QCOMPARE(run.out,
+                 QByteArray("open/Normy/personal.nrm\tok\n"
+                            "open/Normy/personal.nrm\twarning: čitelný pro všechny uživatele, hesla lze "
+                            "odhalit / readable by every user, the passwords can be recovered\n"));
+        QCOMPARE(run.exitCode, 0);
+
+        QVERIFY(QDir().mkpath(root + u"/Normy/jidla.nrm"_s));
+        run = runTool({u"verify"_s, u"open"_s}, m_dir.path());
+        QVERIFY2(run.out.startsWith("open/Normy/jidla.nrm\tunreadable: je to složka / is a folder\n"),
+                 run.out.constData());
         QCOMPARE(run.exitCode, 1);
     }
 };

@@ -35,17 +35,23 @@ bool writeAll(int fd, const QByteArray &content)
     return true;
 }
 
+mode_t modeFor(FileReaders readers)
+{
+    return readers == FileReaders::OwnerAndGroup ? 0660 : 0666;
+}
+
 // mkstemp creates the file for its owner only; data files are shared.
-void giveUsualPermissions(const QByteArray &path)
+bool giveUsualPermissions(int fd, FileReaders readers)
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::chmod(path.constData(), 0666 & ~mask);
+    return ::fchmod(fd, modeFor(readers) & ~mask) == 0;
 }
 
-bool writeNewFile(const QByteArray &path, const QByteArray &content)
+bool writeNewFile(const QByteArray &path, const QByteArray &content, FileReaders readers)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    ::unlink(path.constData());
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modeFor(readers));
     if (fd < 0)
         return false;
     const bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
@@ -55,7 +61,7 @@ bool writeNewFile(const QByteArray &path, const QByteArray &content)
 
 // Replaces the backup whole with the target's current content: through a
 // hard link where the file system has them, else through a synced copy.
-bool replaceBackup(const QByteArray &target, const QByteArray &backup)
+bool replaceBackup(const QByteArray &target, const QByteArray &backup, FileReaders readers)
 {
     const QByteArray backupTemp = backup + ".new";
     ::unlink(backupTemp.constData());
@@ -64,9 +70,14 @@ bool replaceBackup(const QByteArray &target, const QByteArray &backup)
         if (!current.open(QIODevice::ReadOnly))
             return false;
         const QByteArray content = current.readAll();
-        if (current.error() != QFileDevice::NoError || !writeNewFile(backupTemp, content))
+        if (current.error() != QFileDevice::NoError || !writeNewFile(backupTemp, content, readers))
             return false;
     }
+    // A hard link is the old file itself: it may still have been readable by all.
+    struct stat info;
+    if (readers == FileReaders::OwnerAndGroup && ::stat(backupTemp.constData(), &info) == 0
+        && (info.st_mode & S_IRWXO) != 0)
+        ::chmod(backupTemp.constData(), info.st_mode & 07770);
     if (::rename(backupTemp.constData(), backup.constData()) != 0) {
         ::unlink(backupTemp.constData());
         return false;
@@ -95,24 +106,23 @@ bool syncDirectoryOf(const QString &path)
 }
 
 bool writeFileDurably(const QString &path, const QByteArray &content, const QString &backupPath,
-                      QString *errorText)
+                      QString *errorText, FileReaders readers)
 {
     const QByteArray target = QFile::encodeName(path);
     QByteArray temp = target + ".new-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return fail(errorText, errnoText());
-    const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
+    const bool written = giveUsualPermissions(fd, readers) && writeAll(fd, content) && ::fsync(fd) == 0;
     const QString writeError = errnoText();
     ::close(fd);
     if (!written) {
         ::unlink(temp.constData());
         return fail(errorText, writeError);
     }
-    giveUsualPermissions(temp);
 
     if (!backupPath.isEmpty() && QFile::exists(path)
-        && !replaceBackup(target, QFile::encodeName(backupPath))) {
+        && !replaceBackup(target, QFile::encodeName(backupPath), readers)) {
         const QString error = errnoText();
         ::unlink(temp.constData());
         return fail(errorText, error);

@@ -33,10 +33,10 @@ struct HeldFile {
 };
 
 FileWriteResult writeHeld(const HeldFile &held, const QString &path, const QByteArray &content,
-                          const QString &backupPath)
+                          const QString &backupPath, FileReaders readers = FileReaders::AsUmaskAllows)
 {
     QString error;
-    if (!writeFileDurably(path, content, held.exists() ? backupPath : QString(), &error))
+    if (!writeFileDurably(path, content, held.exists() ? backupPath : QString(), &error, readers))
         return {Outcome::Failed, error};
     return {Outcome::Written, {}};
 }
@@ -48,12 +48,13 @@ QString backupPathOf(const QString &path)
     return fileNameWithoutExt(path) + u".bkp";
 }
 
-FileWriteResult rewriteFile(const QString &path, const QByteArray &content, const QString &backupPath)
+FileWriteResult rewriteFile(const QString &path, const QByteArray &content, const QString &backupPath,
+                            FileReaders readers)
 {
     HeldFile held(path);
     if (auto refused = held.refusal())
         return *refused;
-    return writeHeld(held, path, content, backupPath);
+    return writeHeld(held, path, content, backupPath, readers);
 }
 
 FileWriteResult changeFile(const QString &path,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/files/durablefile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,7 +30,8 @@ QString backupPathOf(const QString &path);
 // it holds either its old or its new content in full. With a backup path
 // the previous content ends up there; when the file does not exist yet an
 // older backup is kept rather than thrown away.
-FileWriteResult rewriteFile(const QString &path, const QByteArray &content, const QString &backupPath = {});
+FileWriteResult rewriteFile(const QString &path, const QByteArray &content, const QString &backupPath = {},
+                            FileReaders readers = FileReaders::AsUmaskAllows);
 
 // The same for a change of the current content, read while the file is
 // held so that nobody writes between the reading and the rewrite. A missing

@@ -4,15 +4,15 @@
 
 namespace Talirex {
 
-bool waitForSharedFile(SharedFile &file, FileAccess access, FileSharing sharing,
-                       const std::function<bool()> &keepWaiting, std::chrono::milliseconds pause)
+OpenOutcome waitForSharedFile(SharedFile &file, FileAccess access, FileSharing sharing,
+                              const std::function<bool()> &keepWaiting, std::chrono::milliseconds pause)
 {
-    while (file.open(access, sharing, FileCreation::OpenOrCreate) != OpenOutcome::Opened) {
-        if (!keepWaiting())
-            return false;
+    for (;;) {
+        const OpenOutcome outcome = file.open(access, sharing, FileCreation::OpenOrCreate);
+        if (outcome != OpenOutcome::SharingViolation || !keepWaiting())
+            return outcome;
         std::this_thread::sleep_for(pause);
     }
-    return true;
 }
 
 } // namespace Talirex

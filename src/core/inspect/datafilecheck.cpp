@@ -173,6 +173,14 @@ DataFileCheck checkDataFile(const QString &path, DataFileKind kind)
 {
     DataFileCheck check;
     check.path = path;
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        check.state = DataFileCheck::State::Unreadable;
+        check.reason = u"je to složka / is a folder"_s;
+        return check;
+    }
+    check.readableByOthers
+        = kind == DataFileKind::Staff && info.permissions().testFlag(QFileDevice::ReadOther);
     SharedFile file(path);
     if (file.open(FileAccess::Read, FileSharing::OthersMayReadAndWrite) != OpenOutcome::Opened) {
         check.state = DataFileCheck::State::Unreadable;
@@ -200,7 +208,8 @@ QList<DataFileCheck> checkDataFolder(const QString &folder, bool *readable)
     if (!canRead)
         return {};
     QStringList paths;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (dataFileKindOfName(path))

@@ -51,15 +51,19 @@ struct DataFileCheck {
     State state = State::Whole;
     qint64 damagedAt = -1;
     QString reason;
+    // Set when a staff file is readable by every local user: its scrambled
+    // passwords can be unscrambled from the file alone.
+    bool readableByOthers = false;
 
     // "ok", "damaged at 120: incomplete dish record", "unreadable: ..."
     QString verdict() const;
 };
-// Reads the file, letting others read and write meanwhile.
+// Reads the file, letting others read and write meanwhile. A folder by the
+// name of a data file is unreadable.
 DataFileCheck checkDataFile(const QString &path, DataFileKind kind);
 
 // Every file of a known kind under the folder and its subfolders (symbolic
-// links are not followed), sorted by path. Nothing when the folder cannot
+// links are not followed), and every folder named like one, sorted by path. Nothing when the folder cannot
 // be read; `readable` then says so.
 QList<DataFileCheck> checkDataFolder(const QString &folder, bool *readable = nullptr);
 

@@ -172,7 +172,8 @@ bool loadStaff(const QString &path, StaffList &list)
 
 bool saveStaff(const StaffList &list, const QString &path)
 {
-    return rewriteFile(path, staffFileBytes(list), backupPathOf(path)).ok();
+    // The scrambled passwords are legible to anyone who has the file.
+    return rewriteFile(path, staffFileBytes(list), backupPathOf(path), FileReaders::OwnerAndGroup).ok();
 }
 
 NameValueList splitStaffEntry(const Employee &person)

@@ -65,6 +65,7 @@ bool loadStaff(const QString &path, StaffList &list);
 // Writes the list crash-safely (at every moment personal.nrm is whole);
 // the previous file becomes personal.bkp. False when the file could not be
 // written or another program holds it; personal.nrm is then unchanged.
+// Both files are kept from users outside the owner's group.
 bool saveStaff(const StaffList &list, const QString &path);
 
 // The records of a staff file in file order, later duplicates included,

@@ -1,6 +1,7 @@
 #include "core/settings/settingsstore.h"
 
 #include "core/files/durablefile.h"
+#include "core/settings/initext.h"
 #include "core/text/cp1250.h"
 
 #include <QDateTime>
@@ -48,16 +49,6 @@ std::optional<QString> variantText(const QVariant &value)
     default:
         return std::nullopt;
     }
-}
-
-bool syncFileToDisk(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok && syncDirectoryOf(path);
 }
 
 // The INI reader notices another program's write by the file's size and
@@ -115,17 +106,39 @@ QVariant SettingsStore::rawValue(const QString &subkey, const QString &name) con
     return m_settings->value(keyOf(subkey, name));
 }
 
-bool SettingsStore::writeLocked(const std::function<void(QSettings &)> &change)
+// QSettings only reads here. Its own save renames an empty file over the old
+// one when the disk is full, reports later writes as failed after it met one
+// unreadable line, and drops such lines: the file is written as text with
+// only the changed lines replaced, and saved like every other data file.
+bool SettingsStore::writeLocked(const std::function<void(IniText &)> &change)
 {
+    m_errorText.clear();
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QLockFile lock(m_filePath + u".writers"_s);
     lock.setStaleLockTime(30000);
-    if (!lock.tryLock(10000))
+    if (!lock.tryLock(10000)) {
+        m_errorText = u"another program keeps the settings locked"_s;
         return false;
+    }
+    QByteArray current;
+    QFile file(m_filePath);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_errorText = file.errorString();
+            return false;
+        }
+        current = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            m_errorText = file.errorString();
+            return false;
+        }
+        file.close();
+    }
     m_settings->sync(); // take in what others wrote meanwhile
-    change(*m_settings);
-    m_settings->sync();
-    const bool ok = m_settings->status() == QSettings::NoError && syncFileToDisk(m_filePath);
+    IniText text(current);
+    change(text);
+    // The built-in user's digest is stored here.
+    const bool ok = writeFileDurably(m_filePath, text.text(), {}, &m_errorText, FileReaders::OwnerAndGroup);
     waitPastModificationTime(m_filePath);
     return ok;
 }
@@ -202,12 +215,12 @@ std::optional<double> SettingsStore::readDateTime(const QString &subkey, const Q
 
 bool SettingsStore::writeText(const QString &subkey, const QString &name, const QString &text)
 {
-    return writeLocked([&](QSettings &s) { s.setValue(keyOf(subkey, name), text); });
+    return writeLocked([&](IniText &ini) { ini.setValue(keyOf(subkey, name), iniTextValue(text)); });
 }
 
 bool SettingsStore::writeInteger(const QString &subkey, const QString &name, qint32 value)
 {
-    return writeLocked([&](QSettings &s) { s.setValue(keyOf(subkey, name), value); });
+    return writeLocked([&](IniText &ini) { ini.setValue(keyOf(subkey, name), iniIntegerValue(value)); });
 }
 
 bool SettingsStore::writeSwitch(const QString &subkey, const QString &name, bool on)
@@ -217,7 +230,7 @@ bool SettingsStore::writeSwitch(const QString &subkey, const QString &name, bool
 
 bool SettingsStore::writeBytes(const QString &subkey, const QString &name, const QByteArray &bytes)
 {
-    return writeLocked([&](QSettings &s) { s.setValue(keyOf(subkey, name), bytes); });
+    return writeLocked([&](IniText &ini) { ini.setValue(keyOf(subkey, name), iniBytesValue(bytes)); });
 }
 
 bool SettingsStore::writeDateTime(const QString &subkey, const QString &name, double dateTime)
@@ -231,20 +244,20 @@ bool SettingsStore::writeDateTime(const QString &subkey, const QString &name, do
 
 bool SettingsStore::removeValue(const QString &subkey, const QString &name)
 {
-    return writeLocked([&](QSettings &s) { s.remove(keyOf(subkey, name)); });
+    return writeLocked([&](IniText &ini) { ini.removeValue(keyOf(subkey, name)); });
 }
 
 bool SettingsStore::updateInteger(const QString &subkey, const QString &name,
                                   const std::function<qint32(std::optional<qint32>)> &next,
                                   std::optional<qint32> *before)
 {
-    return writeLocked([&](QSettings &s) {
+    return writeLocked([&](IniText &ini) {
         bool parsed = false;
-        const qint32 value = s.value(keyOf(subkey, name)).toString().trimmed().toInt(&parsed);
+        const qint32 value = m_settings->value(keyOf(subkey, name)).toString().trimmed().toInt(&parsed);
         const std::optional<qint32> current = parsed ? std::optional<qint32>(value) : std::nullopt;
         if (before)
             *before = current;
-        s.setValue(keyOf(subkey, name), next(current));
+        ini.setValue(keyOf(subkey, name), iniIntegerValue(next(current)));
     });
 }
 
@@ -273,9 +286,9 @@ NameValueList SettingsStore::readSettingsSection(const QString &subkey) const
 
 bool SettingsStore::writeSettingsSection(const QString &subkey, const NameValueList &list)
 {
-    return writeLocked([&](QSettings &s) {
+    return writeLocked([&](IniText &ini) {
         for (const NameValueList::Entry &entry : list.entries())
-            s.setValue(keyOf(subkey, entry.name), entry.value);
+            ini.setValue(keyOf(subkey, entry.name), iniTextValue(entry.value));
     });
 }
 

@@ -13,6 +13,10 @@
 class QSettings;
 
 namespace Talirex {
+class IniText;
+}
+
+namespace Talirex {
 
 // The settings key of the workplace: one per-machine INI file that keeps the
 // key path, the subkeys and value names of the suite, and five value types:
@@ -24,6 +28,9 @@ namespace Talirex {
 // as empty, so every caller falls back to its default. Each read sees what
 // other programs have written; each write is merged into the file under a
 // lock, so programs writing different values at once keep all of them.
+// A write is saved like any data file (temporary file, synced, renamed) and
+// changes only the lines of its values, so hand-written lines stay as they
+// are; a write that fails leaves the file as it was and returns false.
 class SettingsStore
 {
 public:
@@ -37,6 +44,8 @@ public:
     SettingsStore &operator=(const SettingsStore &) = delete;
 
     QString filePath() const { return m_filePath; }
+    // Why the last write failed; empty after a write that succeeded.
+    QString errorText() const { return m_errorText; }
 
     // Text values directly under the settings key; empty when missing.
     QString readSetting(const QString &name) const;
@@ -79,11 +88,12 @@ private:
     QString keyOf(const QString &subkey, const QString &name) const;
     QString groupOf(const QString &subkey) const;
     QVariant rawValue(const QString &subkey, const QString &name) const;
-    bool writeLocked(const std::function<void(QSettings &)> &change);
+    bool writeLocked(const std::function<void(IniText &)> &change);
     void refresh() const;
 
     QString m_filePath;
     std::unique_ptr<QSettings> m_settings;
+    QString m_errorText;
 };
 
 } // namespace Talirex

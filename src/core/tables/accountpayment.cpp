@@ -38,8 +38,12 @@ PaymentOutcome payClosedAccount(const QString &closedFilePath, const JournalPath
                                 const std::function<bool()> &keepWaiting)
 {
     SharedFile journal(paths.journal);
-    if (!waitForSharedFile(journal, FileAccess::ReadWrite, FileSharing::OthersMayOnlyWrite, keepWaiting))
+    const OpenOutcome opened
+        = waitForSharedFile(journal, FileAccess::ReadWrite, FileSharing::OthersMayOnlyWrite, keepWaiting);
+    if (opened == OpenOutcome::SharingViolation)
         return PaymentOutcome::Cancelled;
+    if (opened != OpenOutcome::Opened)
+        return PaymentOutcome::WriteFailed; // no permission, no folder: waiting would not help
 
     SharedFile closed(closedFilePath);
     if (closed.open(FileAccess::Read, FileSharing::Exclusive) != OpenOutcome::Opened)

@@ -11,7 +11,7 @@ enum class PaymentOutcome {
     AlreadyInJournal, // a crash struck after the append: only the file was removed now
     Cancelled, // the waiter gave up waiting for the journal
     AccountUnreadable, // another register holds the closed account
-    WriteFailed, // the journal could not be written; nothing changed
+    WriteFailed, // the journal could not be opened or written; nothing changed
 };
 
 struct JournalPaths {

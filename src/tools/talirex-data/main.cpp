@@ -161,6 +161,10 @@ int verify(const QString &folder)
     bool allWhole = true;
     for (const DataFileCheck &check : checks) {
         out() << check.path << '\t' << check.verdict() << '\n';
+        if (check.readableByOthers)
+            out() << check.path << '\t'
+                  << "warning: čitelný pro všechny uživatele, hesla lze odhalit / readable by every user, "
+                     "the passwords can be recovered\n";
         allWhole = allWhole && check.state == DataFileCheck::State::Whole;
     }
     out().flush();

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Talirex;
 using namespace Qt::StringLiterals;
@@ -285,12 +286,12 @@ private Q_SLOTS:
         SharedFile holder(file), waiter(file);
         QCOMPARE(holder.open(R, OnlyRead, FileCreation::OpenOrCreate), OpenOutcome::Opened);
         int attempts = 0;
-        const bool opened = waitForSharedFile(waiter, RW, OnlyWrite, [&] {
+        const OpenOutcome opened = waitForSharedFile(waiter, RW, OnlyWrite, [&] {
             if (++attempts == 3)
                 holder.close();
             return true;
         });
-        QVERIFY(opened);
+        QCOMPARE(opened, OpenOutcome::Opened);
         QCOMPARE(attempts, 3);
         QVERIFY(waiter.isOpen());
     }
@@ -301,7 +302,8 @@ private Q_SLOTS:
         SharedFile holder(file), waiter(file);
         QCOMPARE(holder.open(RW, Excl, FileCreation::OpenOrCreate), OpenOutcome::Opened);
         int attempts = 0;
-        QVERIFY(!waitForSharedFile(waiter, RW, OnlyWrite, [&] { return ++attempts < 4; }));
+        QCOMPARE(waitForSharedFile(waiter, RW, OnlyWrite, [&] { return ++attempts < 4; }),
+                 OpenOutcome::SharingViolation);
         QCOMPARE(attempts, 4);
         QVERIFY(!waiter.isOpen());
     }
@@ -309,8 +311,40 @@ private Q_SLOTS:
     void waitLoopCreatesMissingFile()
     {
         SharedFile journal(path(u"fresh.out"_s));
-        QVERIFY(waitForSharedFile(journal, RW, OnlyWrite, [] { return false; }));
+        QCOMPARE(waitForSharedFile(journal, RW, OnlyWrite, [] { return false; }), OpenOutcome::Opened);
         QVERIFY(QFile::exists(path(u"fresh.out"_s)));
+    }
+
+    // Nobody holds these files: waiting would never end. The wait stops at
+    // the first attempt and says why.
+    void waitLoopStopsOnOtherFailures_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("read-only folder") << u"read-only"_s;
+        QTest::newRow("folder is a file") << u"file"_s;
+    }
+    void waitLoopStopsOnOtherFailures()
+    {
+        QFETCH(QString, blocker);
+        const QString folder = path(u"Output-"_s + blocker);
+        if (blocker == u"file") {
+            QFile plain(folder);
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("root writes into read-only folders");
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        SharedFile journal(folder + u"/zavreno.out"_s);
+        int attempts = 0;
+        const OpenOutcome outcome
+            = waitForSharedFile(journal, RW, OnlyWrite, [&] { return ++attempts < 50; });
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(outcome != OpenOutcome::Opened && outcome != OpenOutcome::SharingViolation,
+                 qPrintable(journal.errorText()));
+        QCOMPARE(attempts, 0);
+        QVERIFY(!journal.errorText().isEmpty());
     }
 
     void durableRewriteKeepsPreviousInBackup()

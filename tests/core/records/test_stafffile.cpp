@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Talirex;
 using namespace Qt::StringLiterals;
 
@@ -205,6 +207,40 @@ private Q_SLOTS:
         QCOMPARE(loaded.find(u'C')->password, u"c"_s);
         QCOMPARE(readBytes(fileContent(file), readStaffRecords).records.size(), 3);
         QVERIFY(!QFile::exists(path(u"personal.new"_s)));
+    }
+
+    // Anyone who can read the file can unscramble the passwords: neither the
+    // file nor its backup is readable by users outside the owner's group,
+    // also when the old file was.
+    void savedFilesArePrivate_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("usual umask") << 022 << 0640;
+        QTest::newRow("no umask") << 0 << 0660;
+        QTest::newRow("strict umask") << 077 << 0600;
+    }
+    void savedFilesArePrivate()
+    {
+        QFETCH(int, umask);
+        QFETCH(int, mode);
+        const QString file = path(u"personal.nrm"_s);
+        const auto modeOf = [](const QString &name) {
+            struct stat info {
+            };
+            ::stat(QFile::encodeName(name).constData(), &info);
+            return int(info.st_mode & 0777);
+        };
+        const mode_t old = ::umask(mode_t(umask));
+        const bool created = saveStaff(listOf({person(u'A', u"Anna"_s, u"a"_s)}), file);
+        const int createdMode = modeOf(file);
+        ::chmod(QFile::encodeName(file).constData(), 0644); // as saved before
+        const bool saved = saveStaff(listOf({person(u'B', u"Bára"_s, u"b"_s)}), file);
+        ::umask(old);
+        QVERIFY(created && saved);
+        QCOMPARE(createdMode, mode);
+        QCOMPARE(modeOf(file), mode);
+        QCOMPARE(modeOf(path(u"personal.bkp"_s)) & 07, 0);
     }
 
     void saveIsRefusedWhileTheFileIsRead()

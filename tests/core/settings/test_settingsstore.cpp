@@ -1,12 +1,18 @@
+#include "core/settings/initext.h"
 #include "core/settings/settingsstore.h"
 #include "core/settings/workplacesettings.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <climits>
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Talirex;
 using namespace Qt::StringLiterals;
@@ -29,6 +35,37 @@ int writeValuesInChild(const QString &file, const QString &prefix, int count)
             return 2;
     return 0;
 }
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Sets the umask for one scope.
+struct UmaskScope {
+    mode_t old;
+    explicit UmaskScope(mode_t mask)
+        : old(::umask(mask))
+    {
+    }
+    ~UmaskScope() { ::umask(old); }
+};
+
+// Files may grow to `limit` bytes for one scope: a write past it fails with
+// EFBIG, as one on a full disk fails with ENOSPC.
+struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old); }
+};
 
 } // namespace
 
@@ -211,6 +248,201 @@ private Q_SLOTS:
             QCOMPARE(reader.readSetting(u"Parent"_s + QString::number(i)), QString::number(i));
             QCOMPARE(reader.readSetting(u"Child"_s + QString::number(i)), QString::number(i));
         }
+    }
+
+    // One value per file: what QSettings writes for it, byte for byte, and
+    // what the store reads back from that.
+    void valuesAreWrittenAsQSettingsWritesThem_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QString ascii;
+        for (char16_t ch = 1; ch < 0x80; ++ch)
+            ascii += QChar(ch);
+        QByteArray allBytes;
+        for (int b = 0; b < 256; ++b)
+            allBytes += char(b);
+        QTest::newRow("plain") << QVariant(u"/data/Normy/"_s);
+        QTest::newRow("empty") << QVariant(QString());
+        QTest::newRow("czech and beyond") << QVariant(u"Výčep č. 2 – 😀 €"_s);
+        QTest::newRow("every ascii character") << QVariant(ascii);
+        QTest::newRow("quotes needed") << QVariant(u"21,5; a=b"_s);
+        QTest::newRow("outer blanks") << QVariant(u"  Pokladna "_s);
+        QTest::newRow("at sign") << QVariant(u"@ByteArray(x)"_s);
+        QTest::newRow("escape then hex digit") << QVariant(u"\\x"_s + QChar(1) + u"1f"_s);
+        QTest::newRow("integer") << QVariant(qint32(-17));
+        QTest::newRow("largest integer") << QVariant(qint32(INT_MAX));
+        QTest::newRow("smallest integer") << QVariant(qint32(INT_MIN));
+        QTest::newRow("every byte") << QVariant(allBytes);
+        QTest::newRow("zero then digits") << QVariant(QByteArray("\0\0"
+                                                                 "12ab,",
+                                                                 7));
+        QTest::newRow("date-time bytes") << QVariant(QByteArray::fromHex("0000000000e0e640"));
+    }
+    void valuesAreWrittenAsQSettingsWritesThem()
+    {
+        QFETCH(QVariant, value);
+        const QString subkey = u"Printers\\Tiskárna 1"_s;
+        const QString key = u"Software/Kobrant/Printers/Tiskárna 1/Device"_s;
+        const QString qsettingsFile
+            = path(u"qsettings-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".ini"_s);
+        {
+            QSettings reference(qsettingsFile, QSettings::IniFormat);
+            reference.setValue(key, value);
+        }
+        QByteArray encoded;
+        if (value.typeId() == QMetaType::QByteArray)
+            encoded = iniBytesValue(value.toByteArray());
+        else if (value.typeId() == QMetaType::Int)
+            encoded = iniIntegerValue(value.toInt());
+        else
+            encoded = iniTextValue(value.toString());
+        IniText text;
+        text.setValue(key, encoded);
+        QCOMPARE(text.text(), readFile(qsettingsFile));
+
+        const QString storeFile
+            = path(u"store-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".ini"_s);
+        SettingsStore store(storeFile);
+        if (value.typeId() == QMetaType::QByteArray) {
+            QVERIFY(store.writeBytes(subkey, u"Device"_s, value.toByteArray()));
+            QCOMPARE(store.readBytes(subkey, u"Device"_s), value.toByteArray());
+        } else if (value.typeId() == QMetaType::Int) {
+            QVERIFY(store.writeInteger(subkey, u"Device"_s, value.toInt()));
+            QCOMPARE(store.readInteger(subkey, u"Device"_s), value.toInt());
+        } else {
+            QVERIFY(store.writeText(subkey, u"Device"_s, value.toString()));
+            QCOMPARE(store.readText(subkey, u"Device"_s), value.toString());
+        }
+        QCOMPARE(readFile(storeFile), readFile(qsettingsFile));
+    }
+
+    // Changes to existing text: only the value's own line changes, and
+    // QSettings reads the new value from the result.
+    void changesKeepEveryOtherLine_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value"); // null: remove
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("value in place")
+            << QByteArray("[Software]\nKobrant\\A=1\nKobrant\\B=2\n") << u"Software/Kobrant/A"_s << u"x"_s
+            << QByteArray("[Software]\nKobrant\\A=x\nKobrant\\B=2\n");
+        QTest::newRow("other spelling of the key")
+            << QByteArray("[Software\\Kobrant]\n  CompName = old \n") << u"Software/Kobrant/CompName"_s
+            << u"new"_s << QByteArray("[Software\\Kobrant]\n  CompName =new\n");
+        QTest::newRow("comment after the value kept")
+            << QByteArray("[S]\nk=1 ; counter\n") << u"S/k"_s << u"2"_s << QByteArray("[S]\nk=2 ; counter\n");
+        QTest::newRow("windows line ends") << QByteArray("[S]\r\nk=1\r\nj=2\r\n") << u"S/k"_s << u"3"_s
+                                           << QByteArray("[S]\r\nk=3\r\nj=2\r\n");
+        QTest::newRow("every copy of a repeated key")
+            << QByteArray("[S]\nk=1\nk=2\n") << u"S/k"_s << u"3"_s << QByteArray("[S]\nk=3\nk=3\n");
+        QTest::newRow("new value under the header") << QByteArray("; mine\n[S]\nq=a\"b\n") << u"S/k"_s
+                                                    << u"1"_s << QByteArray("; mine\n[S]\nk=1\nq=a\"b\n");
+        QTest::newRow("new section, no final line end")
+            << QByteArray("[S]\nk=1") << u"T/k"_s << u"2"_s << QByteArray("[S]\nk=1\n\n[T]\nk=2\n");
+        QTest::newRow("line taken in by an open quote is no key")
+            << QByteArray("[S]\nq=\"a\nk=1\n\"\n") << u"S/k"_s << u"2"_s
+            << QByteArray("[S]\nk=2\nq=\"a\nk=1\n\"\n");
+        QTest::newRow("continued value replaced whole")
+            << QByteArray("[S]\nk=a\\\nb\nj=1\n") << u"S/k"_s << u"c"_s << QByteArray("[S]\nk=c\nj=1\n");
+        QTest::newRow("remove") << QByteArray("[S]\nk=1\nbroken line\nj=2\n") << u"S/j"_s << QString()
+                                << QByteArray("[S]\nk=1\nbroken line\n");
+    }
+    void changesKeepEveryOtherLine()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        IniText text(before);
+        if (value.isNull())
+            text.removeValue(key);
+        else
+            text.setValue(key, iniTextValue(value));
+        QCOMPARE(text.text(), after);
+
+        const QString file = path(u"changed-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".ini"_s);
+        writeFile(file, after);
+        QSettings check(file, QSettings::IniFormat);
+        QCOMPARE(check.value(key), value.isNull() ? QVariant() : QVariant(value));
+    }
+
+    // A line QSettings cannot read (a Device edited by hand) must neither
+    // fail every later write nor be lost; nor may an odd quote be dropped.
+    void handWrittenLinesSurviveWrites()
+    {
+        const QString file = path(u"handwritten.ini"_s);
+        writeFile(file, "; edited by hand\n[Software]\nKobrant\\Printer1\\Device=lp0\n"
+                        "Kobrant\\Printer1\\Device lp1\nKobrant\\chksm=41\n\n[Other]\nnote=a\"b\n");
+        SettingsStore store(file);
+        QCOMPARE(readReceiptCounter(store), 41);
+        QVERIFY2(store.writeSetting(u"CompName"_s, u"Pokladna 2"_s), qPrintable(store.errorText()));
+        std::optional<qint32> before;
+        QVERIFY2(store.updateInteger(
+                     {}, u"chksm"_s, [](std::optional<qint32> v) { return v.value_or(0) + 1; }, &before),
+                 qPrintable(store.errorText()));
+        QCOMPARE(before, 41);
+        QCOMPARE(readFile(file), QByteArray("; edited by hand\n[Software]\nKobrant\\CompName=Pokladna 2\n"
+                                            "Kobrant\\Printer1\\Device=lp0\nKobrant\\Printer1\\Device lp1\n"
+                                            "Kobrant\\chksm=42\n\n[Other]\nnote=a\"b\n"));
+        QCOMPARE(readReceiptCounter(SettingsStore(file)), 42);
+    }
+
+    // A write that cannot be completed (a full disk) leaves the old file
+    // whole and says so.
+    void failedWriteKeepsTheOldFile()
+    {
+        const QString file = path(u"full.ini"_s);
+        {
+            SettingsStore store(file);
+            for (int i = 0; i < 40; ++i)
+                QVERIFY(
+                    store.writeText(u"Directories"_s, u"Dir"_s + QString::number(i), u"/srv/pub/Normy/"_s));
+        }
+        const QByteArray old = readFile(file);
+        QVERIFY(old.size() > 1024);
+        SettingsStore store(file);
+        bool written = true;
+        {
+            const FileSizeLimit limit(512);
+            written = store.writeSetting(u"CompName"_s, u"Pokladna"_s);
+        }
+        QVERIFY(!written);
+        QVERIFY(!store.errorText().isEmpty());
+        QCOMPARE(readFile(file), old);
+        QVERIFY(QDir(m_dir.path()).entryList({u"full.ini.new*"_s}, QDir::Files).isEmpty()); // no leftovers
+        QVERIFY(store.writeSetting(u"CompName"_s, u"Pokladna"_s)); // room again
+        QCOMPARE(store.readSetting(u"CompName"_s), u"Pokladna"_s);
+    }
+
+    // The file holds the built-in user's digest: no access for other users,
+    // whatever the umask, and an old file readable by all is closed.
+    void settingsFileIsPrivate_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<bool>("existingOpenFile");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("usual umask") << 022 << false << 0640;
+        QTest::newRow("no umask") << 0 << false << 0660;
+        QTest::newRow("strict umask") << 077 << false << 0600;
+        QTest::newRow("old file readable by all") << 022 << true << 0640;
+    }
+    void settingsFileIsPrivate()
+    {
+        QFETCH(int, mask);
+        QFETCH(bool, existingOpenFile);
+        QFETCH(int, mode);
+        const QString file = path(u"private-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".ini"_s);
+        if (existingOpenFile) {
+            writeFile(file, "[Software]\nKobrant\\CompName=x\n");
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+        }
+        const UmaskScope scope{mode_t(mask)};
+        SettingsStore store(file);
+        QVERIFY(store.writeSetting(u"AdminDigest"_s, u"secret"_s));
+        struct stat info;
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 0777), mode);
     }
 
     void unwritableLocationFailsQuietly()
