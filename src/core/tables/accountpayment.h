@@ -37,7 +37,7 @@ PaymentOutcome payClosedAccount(const QString &closedFilePath, const JournalPath
 // Before the payment dialog: an account that a crash left behind after it
 // was appended to the journal is settled by deleting its file
 // (AlreadyInJournal). Anything else changes nothing (AccountUnreadable,
-// Cancelled when the journal is held, WriteFailed when it is not there).
+// Cancelled when the journal is held (not waited for), WriteFailed when it is not there).
 PaymentOutcome settleUnpaidAccount(const QString &closedFilePath, const JournalPaths &paths);
 
 } // namespace Talirex
