@@ -5,6 +5,7 @@
 #include "core/tables/accountclosing.h"
 #include "core/tables/accountpayment.h"
 #include "core/tables/closedaccount.h"
+#include "core/tables/crashrecovery.h"
 #include "core/tables/orderentry.h"
 #include "core/tables/tablefiles.h"
 #include "core/tables/tablename.h"
@@ -284,6 +285,13 @@ void RegisterWindow::initialize(ProgressDialog *progress)
             progress->setPosition(percent);
     });
     loadStaff(m_startup.filePath(DirectoryRole::Normy, u"personal.nrm"_s), m_staff);
+    // Whatever a crash interrupted is finished or undone before the first table opens.
+    const QStringList restored
+        = recoverRegisterFolders(tablesFolder(), m_startup.directoryPath(DirectoryRole::Output), m_store);
+    for (const QString &table : restored)
+        showMessage(this,
+                    u"Rozdělení stolu %1 bylo přerušeno. Stůl byl obnoven v původním stavu."_s.arg(table),
+                    u"Obnovení stolu"_s, MessageIcon::Warning);
     showSelectionPage();
 }
 
@@ -782,13 +790,9 @@ void RegisterWindow::closeAccount()
         notClosed(u"\r\nStůl má otevřený jiná pokladna."_s);
         return;
     }
-    const std::optional<qint32> number = takeReceiptNumber(m_store);
-    if (!number) {
-        notClosed(u"\r\nČíslo účtu nelze zapsat do nastavení."_s);
-        return;
-    }
-    const ClosedAccount closed
-        = closeTableAccount(m_session, tablesFolder(), *number, QDateTime::currentDateTime());
+    const ClosedAccount closed = closeTableWithNextNumber(
+        m_session, {m_store, tablesFolder(), m_startup.directoryPath(DirectoryRole::Output)},
+        QDateTime::currentDateTime());
     if (closed.outcome != CloseOutcome::Closed) {
         notClosed(closed.outcome == CloseOutcome::AccountExists ? u"\r\nStůl má nezaplacený účet."_s
                                                                 : QString());
@@ -807,23 +811,37 @@ bool RegisterWindow::paymentQuestion(const QString &tableName)
         != QMessageBox::Yes)
         return false;
     const QString closedFile = tableFileOf(tableName, TableFile::ClosedExt);
-    const std::optional<AccountRecord> account = readClosedAccount(closedFile).account; // released at once
+    const JournalPaths journal{m_startup.filePath(DirectoryRole::Output, u"zavreno.out"_s),
+                               m_startup.filePath(DirectoryRole::Output, u"zavreno.bkp"_s)};
+    const QString shownName = TableName(tableName).trimmed();
+    // A crash after the account reached the journal left its file behind.
+    if (settleUnpaidAccount(closedFile, journal) == PaymentOutcome::AlreadyInJournal) {
+        showMessage(this, u"Účet stolu %1 už je zaplacen."_s.arg(shownName), u"Zaplacení účtu"_s,
+                    MessageIcon::Information);
+        return true;
+    }
+    const ClosedAccountRead read = readClosedAccount(closedFile);
+    const std::optional<AccountRecord> account = read.account;
     if (!account) {
-        showMessage(this, u"Soubor %1 nelze otevřít."_s.arg(closedFile), u"Chyba"_s, MessageIcon::Error);
+        if (read.outcome == ClosedAccountRead::Outcome::NotOpened && !QFileInfo::exists(closedFile))
+            showMessage(this, u"Účet stolu %1 už je zaplacen."_s.arg(shownName), u"Zaplacení účtu"_s,
+                        MessageIcon::Information);
+        else
+            showMessage(this, u"Soubor %1 nelze otevřít."_s.arg(closedFile), u"Chyba"_s, MessageIcon::Error);
         return false;
     }
+    read.file->close(); // released before the dialog: printing may hold it meanwhile
     const long double amount = account->total();
     const bool confirmed
         = m_paymentPrompt ? m_paymentPrompt(tableName, amount) : PaymentDialog(this).ask(tableName, amount);
     if (!confirmed)
         return false;
 
-    const JournalPaths journal{m_startup.filePath(DirectoryRole::Output, u"zavreno.out"_s),
-                               m_startup.filePath(DirectoryRole::Output, u"zavreno.bkp"_s)};
     PaymentOutcome outcome;
     {
         FileWaitProgress wait(this);
-        outcome = payClosedAccount(closedFile, journal, wait.keepWaiting());
+        // Only the account whose amount was collected is paid.
+        outcome = payClosedAccount(closedFile, journal, wait.keepWaiting(), &account->header);
     }
     switch (outcome) {
     case PaymentOutcome::Paid:
@@ -835,6 +853,19 @@ bool RegisterWindow::paymentQuestion(const QString &tableName)
     case PaymentOutcome::AccountUnreadable:
         showMessage(this, u"Soubor %1 nelze otevřít."_s.arg(closedFile), u"Chyba"_s, MessageIcon::Error);
         return false;
+    case PaymentOutcome::AlreadyPaid:
+        showMessage(this, u"Účet stolu %1 už je zaplacen."_s.arg(shownName), u"Zaplacení účtu"_s,
+                    MessageIcon::Information);
+        return false;
+    case PaymentOutcome::AccountChanged: {
+        const std::optional<AccountRecord> now = readClosedAccount(closedFile).account;
+        const QString amountText = now ? moneyText(now->total()) : u"?"_s;
+        showMessage(this,
+                    u"Účet nebyl zaplacen: stůl %1 má mezitím jiný účet (číslo %2, %3 Kč)."_s.arg(
+                        shownName, now ? QString::number(now->header.receiptNumber) : u"?"_s, amountText),
+                    u"Varování!"_s, MessageIcon::Warning);
+        return false;
+    }
     case PaymentOutcome::WriteFailed:
         showMessage(this, u"Účet nebyl zaplacen: do souboru tržeb nelze zapisovat."_s, u"Chyba"_s,
                     MessageIcon::Error);

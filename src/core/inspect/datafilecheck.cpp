@@ -4,6 +4,7 @@
 #include "core/inspect/recordjson.h"
 #include "core/records/selectionfile.h"
 #include "core/sales/salesreader.h"
+#include "core/tables/crashrecovery.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -165,6 +166,8 @@ QString DataFileCheck::verdict() const
         return u"damaged at %1: %2"_s.arg(damagedAt).arg(reason);
     case State::Unreadable:
         return u"unreadable: "_s + reason;
+    case State::Leftover:
+        return u"left over: "_s + reason;
     }
     return {};
 }
@@ -212,13 +215,25 @@ QList<DataFileCheck> checkDataFolder(const QString &folder, bool *readable)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (dataFileKindOfName(path))
+        if (dataFileKindOfName(path) || leftoverKind(QFileInfo(path).fileName()))
             paths.append(path);
     }
     paths.sort();
     QList<DataFileCheck> checks;
-    for (const QString &path : paths)
-        checks.append(checkDataFile(path, *dataFileKindOfName(path)));
+    for (const QString &path : paths) {
+        if (const std::optional<DataFileKind> kind = dataFileKindOfName(path))
+            checks.append(checkDataFile(path, *kind));
+        if (const std::optional<QString> leftover = leftoverKind(QFileInfo(path).fileName()))
+            checks.append({path, DataFileCheck::State::Leftover, -1, *leftover});
+    }
+    return checks;
+}
+
+QList<DataFileCheck> findLeftovers(const QString &folder)
+{
+    QList<DataFileCheck> checks;
+    for (const LeftoverFile &leftover : findLeftoverFiles(folder))
+        checks.append({leftover.path, DataFileCheck::State::Leftover, -1, leftover.kind});
     return checks;
 }
 

@@ -46,7 +46,7 @@ struct DataFileDump {
 DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind);
 
 struct DataFileCheck {
-    enum class State { Whole, Damaged, Unreadable };
+    enum class State { Whole, Damaged, Unreadable, Leftover };
     QString path;
     State state = State::Whole;
     qint64 damagedAt = -1;
@@ -55,15 +55,21 @@ struct DataFileCheck {
     // passwords can be unscrambled from the file alone.
     bool readableByOthers = false;
 
-    // "ok", "damaged at 120: incomplete dish record", "unreadable: ..."
+    // "ok", "damaged at 120: incomplete dish record", "unreadable: ...",
+    // "left over: temporary of a closing"
     QString verdict() const;
 };
 // Reads the file, letting others read and write meanwhile. A folder by the
 // name of a data file is unreadable.
 DataFileCheck checkDataFile(const QString &path, DataFileKind kind);
 
-// Every file of a known kind under the folder and its subfolders (symbolic
-// links are not followed), and every folder named like one, sorted by path. Nothing when the folder cannot
+// Files that an interrupted closing, payment, split or line deletion left
+// directly in the folder (the register removes them when it starts).
+QList<DataFileCheck> findLeftovers(const QString &folder);
+
+// Every file of a known kind, every folder named like one, and every
+// leftover, under the folder and its subfolders (symbolic links are not
+// followed), sorted by path. Nothing when the folder cannot
 // be read; `readable` then says so.
 QList<DataFileCheck> checkDataFolder(const QString &folder, bool *readable = nullptr);
 

@@ -265,7 +265,8 @@ void IniText::setValue(const QString &key, const QByteArray &value)
                 --at;
             blanksBeforeComment = m_text.sliced(at, entry.valueEnd - at);
         }
-        m_text.replace(entry.valueStart, entry.valueEnd - entry.valueStart, QByteArray(value + blanksBeforeComment));
+        m_text.replace(entry.valueStart, entry.valueEnd - entry.valueStart,
+                       QByteArray(value + blanksBeforeComment));
         found = true;
     }
     if (!found) {
@@ -288,6 +289,16 @@ void IniText::setValue(const QString &key, const QByteArray &value)
         }
     }
     parse();
+}
+
+std::optional<QByteArray> IniText::rawValue(const QString &key) const
+{
+    const QString wanted = normalizedKey(key);
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i)
+        if (m_entries.at(i).key == wanted)
+            return m_text.mid(m_entries.at(i).valueStart,
+                              m_entries.at(i).valueEnd - m_entries.at(i).valueStart);
+    return std::nullopt;
 }
 
 void IniText::removeValue(const QString &key)

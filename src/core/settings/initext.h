@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace Talirex {
 
 // The text of an INI file in the format QSettings reads, changed one value
@@ -27,6 +29,9 @@ public:
     void removeValue(const QString &key);
 
     QByteArray text() const { return m_text; }
+    // The encoded value as the text holds it now (the last copy of a
+    // repeated key); nothing when the key is missing.
+    std::optional<QByteArray> rawValue(const QString &key) const;
 
 private:
     struct Entry {

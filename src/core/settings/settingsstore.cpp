@@ -252,8 +252,14 @@ bool SettingsStore::updateInteger(const QString &subkey, const QString &name,
                                   std::optional<qint32> *before)
 {
     return writeLocked([&](IniText &ini) {
+        // Read from the text taken under the lock: the INI reader's cache
+        // may miss a write of the same size within one tick of the file
+        // clock, and a counter read from it would be handed out twice.
+        QByteArray raw = ini.rawValue(keyOf(subkey, name)).value_or(QByteArray()).trimmed();
+        if (raw.size() >= 2 && raw.startsWith('"') && raw.endsWith('"'))
+            raw = raw.mid(1, raw.size() - 2);
         bool parsed = false;
-        const qint32 value = m_settings->value(keyOf(subkey, name)).toString().trimmed().toInt(&parsed);
+        const qint32 value = raw.trimmed().toInt(&parsed);
         const std::optional<qint32> current = parsed ? std::optional<qint32>(value) : std::nullopt;
         if (before)
             *before = current;

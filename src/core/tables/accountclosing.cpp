@@ -2,6 +2,8 @@
 
 #include "core/files/durablefile.h"
 #include "core/files/sharedfile.h"
+#include "core/sales/closingslist.h"
+#include "core/sales/salesreader.h"
 #include "core/tables/tablefiles.h"
 #include "core/text/datetimeformat.h"
 
@@ -36,7 +38,73 @@ bool removeWithRetries(const QString &path)
     return false;
 }
 
+struct HighestNumber : SalesVisitor {
+    qint32 highest = 0;
+    void account(const AccountHeader &header, QByteArrayView, qint64) override
+    {
+        highest = std::max(highest, header.receiptNumber);
+    }
+    void item(const ItemRecord &, QByteArrayView) override { }
+};
+
+qint32 nextNumber(std::optional<qint32> stored, qint32 highestFound)
+{
+    const qint32 counted = stored.value_or(1);
+    return highestFound >= counted ? highestFound + 1 : counted;
+}
+
 } // namespace
+
+qint32 highestReceiptNumber(const QString &tablesFolder, const QString &outputFolder)
+{
+    HighestNumber found;
+    for (const QString &path : filesMatching(tablesFolder, QString::fromUtf16(TableFile::ClosedExt))) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            if (const std::optional<AccountRecord> account = readAccountRecord(file))
+                found.highest = std::max(found.highest, account->header.receiptNumber);
+    }
+    SalesReadOptions options;
+    options.keepWaiting = [attempts = 0]() mutable { return ++attempts < 200; }; // a payment holds it briefly
+    readSalesFile(outputFolder + JournalFileName, found, options);
+    for (const ClosingEntry &closing : listClosings(outputFolder)) {
+        readSalesFile(outputFolder + closing.fileName, found, options);
+        break; // the newest
+    }
+    return found.highest;
+}
+
+std::optional<qint32> settleReceiptCounter(const ReceiptNumbering &numbering)
+{
+    std::optional<qint32> next;
+    const bool ok = numbering.store.updateInteger({}, u"chksm"_s, [&](std::optional<qint32> stored) {
+        next = nextNumber(stored, highestReceiptNumber(numbering.tablesFolder, numbering.outputFolder));
+        return *next;
+    });
+    return ok ? next : std::nullopt;
+}
+
+ClosedAccount closeTableWithNextNumber(TableSession &session, const ReceiptNumbering &numbering,
+                                       const QDateTime &closedAt)
+{
+    ClosedAccount result;
+    bool attempted = false;
+    numbering.store.updateInteger({}, u"chksm"_s, [&](std::optional<qint32> stored) {
+        attempted = true;
+        const qint32 number
+            = nextNumber(stored, highestReceiptNumber(numbering.tablesFolder, numbering.outputFolder));
+        result = closeTableAccount(session, numbering.tablesFolder, number, closedAt);
+        if (result.outcome != CloseOutcome::Closed)
+            return number;
+        result.receiptNumber = number;
+        return number + 1;
+    });
+    // Should the counter not be stored, the account's number is found at the
+    // next closing all the same.
+    if (!attempted)
+        session.release();
+    return result;
+}
 
 std::optional<qint32> takeReceiptNumber(SettingsStore &store)
 {
@@ -83,6 +151,7 @@ ClosedAccount closeTableAccount(TableSession &session, const QString &tablesFold
     removeWithRetries(openPath(tablesFolder, tableName));
     result.outcome = CloseOutcome::Closed;
     result.closedFilePath = target;
+    result.receiptNumber = receiptNumber;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "core/tables/tablerecords.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 
 namespace Talirex {
 
@@ -32,10 +33,10 @@ RecordsRead<AccountRecord> parseJournal(const QByteArray &bytes)
     return readAccountRecords(buffer);
 }
 
-} // namespace
+enum class Mode { Pay, SettleOnly };
 
-PaymentOutcome payClosedAccount(const QString &closedFilePath, const JournalPaths &paths,
-                                const std::function<bool()> &keepWaiting)
+PaymentOutcome moveToJournal(const QString &closedFilePath, const JournalPaths &paths,
+                             const std::function<bool()> &keepWaiting, const AccountHeader *shown, Mode mode)
 {
     SharedFile journal(paths.journal);
     const OpenOutcome opened
@@ -44,24 +45,39 @@ PaymentOutcome payClosedAccount(const QString &closedFilePath, const JournalPath
         return PaymentOutcome::Cancelled;
     if (opened != OpenOutcome::Opened)
         return PaymentOutcome::WriteFailed; // no permission, no folder: waiting would not help
+    QFile &device = journal.device();
+    const auto journalContent = [&]() -> std::optional<QByteArray> {
+        if (!device.seek(0))
+            return std::nullopt;
+        return device.readAll();
+    };
 
     SharedFile closed(closedFilePath);
-    if (closed.open(FileAccess::Read, FileSharing::Exclusive) != OpenOutcome::Opened)
+    const OpenOutcome closedOpened = closed.open(FileAccess::Read, FileSharing::Exclusive);
+    if (closedOpened == OpenOutcome::NotFound && shown) {
+        const std::optional<QByteArray> bytes = journalContent();
+        if (bytes && journalHolds(parseJournal(*bytes), *shown))
+            return PaymentOutcome::AlreadyPaid;
+    }
+    if (closedOpened != OpenOutcome::Opened)
         return PaymentOutcome::AccountUnreadable;
     const QByteArray accountBytes = closed.device().readAll();
     if (accountBytes.size() < AccountHeader::Size)
         return PaymentOutcome::AccountUnreadable;
     const AccountHeader header = AccountHeader::fromBytes(accountBytes);
+    if (shown && !sameAccount(header, *shown))
+        return PaymentOutcome::AccountChanged;
 
-    QFile &device = journal.device();
-    if (!device.seek(0))
+    const std::optional<QByteArray> content = journalContent();
+    if (!content)
         return PaymentOutcome::WriteFailed;
-    const QByteArray journalBytes = device.readAll();
-    writeFileDurably(paths.backup, journalBytes); // a failed backup does not stop the payment
-
+    const QByteArray &journalBytes = *content;
     const RecordsRead<AccountRecord> existing = parseJournal(journalBytes);
     const bool alreadyThere = journalHolds(existing, header);
+    if (mode == Mode::SettleOnly && !alreadyThere)
+        return PaymentOutcome::WriteFailed;
     if (!alreadyThere) {
+        writeFileDurably(paths.backup, journalBytes); // a failed backup does not stop the payment
         // An earlier append of this very account that never finished left
         // a torn copy at the end; it is cut so the journal stays readable.
         // Any other damage is kept as it is.
@@ -78,6 +94,23 @@ PaymentOutcome payClosedAccount(const QString &closedFilePath, const JournalPath
     closed.close();
     removeSharedFile(closedFilePath);
     return alreadyThere ? PaymentOutcome::AlreadyInJournal : PaymentOutcome::Paid;
+}
+
+} // namespace
+
+PaymentOutcome payClosedAccount(const QString &closedFilePath, const JournalPaths &paths,
+                                const std::function<bool()> &keepWaiting, const AccountHeader *shown)
+{
+    return moveToJournal(closedFilePath, paths, keepWaiting, shown, Mode::Pay);
+}
+
+PaymentOutcome settleUnpaidAccount(const QString &closedFilePath, const JournalPaths &paths)
+{
+    if (!QFileInfo::exists(paths.journal))
+        return PaymentOutcome::WriteFailed;
+    int attempts = 0;
+    return moveToJournal(
+        closedFilePath, paths, [&] { return ++attempts < 100; }, nullptr, Mode::SettleOnly);
 }
 
 } // namespace Talirex

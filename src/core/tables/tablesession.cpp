@@ -1,8 +1,13 @@
 #include "core/tables/tablesession.h"
 
+#include "core/files/durablefile.h"
 #include "core/tables/tablefiles.h"
 
 #include <QFileInfo>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace Talirex {
 
@@ -93,8 +98,31 @@ bool TableSession::removeItemAt(int line)
     if (offset + ItemRecord::Size > wholeSize || !device.seek(offset + ItemRecord::Size))
         return false;
     const QByteArray following = device.read(wholeSize - offset - ItemRecord::Size);
-    return device.seek(offset) && device.write(following) == following.size()
-           && device.resize(wholeSize - ItemRecord::Size) && m_file->flushToDisk();
+    if (!device.seek(0))
+        return false;
+    const QByteArray content = device.read(offset) + following;
+    if (content.size() != wholeSize - ItemRecord::Size)
+        return false;
+
+    // The lines move up in a new file that replaces the table's at once, so
+    // a crash leaves either every line or the table without the one line.
+    // The new file is held like the table's before it takes the name.
+    const QString temp = filePath() + u".new"_s;
+    auto replacement = std::make_unique<SharedFile>(temp);
+    if (replacement->open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead, FileCreation::CreateTruncate)
+        != OpenOutcome::Opened)
+        return false;
+    QFile &fresh = replacement->device();
+    if (fresh.write(content) != content.size() || !replacement->flushToDisk()
+        || ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(filePath()).constData()) != 0) {
+        replacement->close();
+        QFile::remove(temp);
+        return false;
+    }
+    syncDirectoryOf(filePath());
+    m_file->close();
+    m_file = std::move(replacement);
+    return true;
 }
 
 void TableSession::release()

@@ -36,7 +36,8 @@ public:
     // In-place corrections of line n (1 = first). Each change is synced.
     std::optional<ItemRecord> readItemAt(int line);
     bool writeItemAt(int line, const ItemRecord &record);
-    // Removes the line and moves the following lines up to close the gap.
+    // Removes the line and moves the following lines up to close the gap,
+    // by replacing the file as a whole.
     bool removeItemAt(int line);
 
     // Leaving the table: the file is released, and deleted when it holds no line.

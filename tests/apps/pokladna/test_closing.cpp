@@ -1,6 +1,8 @@
 #include "apps/pokladna/paymentdialog.h"
 #include "core/files/sharedfile.h"
 #include "core/settings/workplacesettings.h"
+#include "core/tables/accountclosing.h"
+#include "core/tables/accountpayment.h"
 #include "registerfixture.h"
 #include "ui/progressdialog.h"
 
@@ -111,6 +113,66 @@ private Q_SLOTS:
         QCOMPARE(r.messages.texts().last(), u"Soubor "_s + r.tablesFolder() + u"9    .stc nelze otevřít.");
         QVERIFY(!r.window->tableShown());
         QVERIFY(QFile::exists(r.tablesFolder() + u"9    .stc"));
+    }
+
+    // A dialog left open while another register pays the account and closes
+    // the table anew pays nothing; a crash after the append is settled
+    // without the dialog.
+    void paymentBelongsToTheShownAccount()
+    {
+        RegisterFixture r;
+        r.openTable(u"9"_s);
+        r.order(u"7"_s, u"1"_s);
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F5);
+        const QString stc = r.tablesFolder() + u"9    .stc"_s;
+        const JournalPaths journal{r.startup.filePath(DirectoryRole::Output, u"zavreno.out"_s),
+                                   r.startup.filePath(DirectoryRole::Output, u"zavreno.bkp"_s)};
+        PaymentOutcome paidElsewhere = PaymentOutcome::WriteFailed;
+        r.window->setPaymentPrompt([&](const QString &, long double) {
+            paidElsewhere = payClosedAccount(stc, journal, [] { return false; });
+            TableSession other(r.tablesFolder());
+            other.loadTableFile(u"9"_s);
+            ItemRecord beer;
+            beer.code = 7;
+            beer.price = 52;
+            beer.count = 8;
+            other.appendItem(beer);
+            closeTableAccount(other, r.tablesFolder(), 2, QDateTime::currentDateTime());
+            return true;
+        });
+        r.messages.clear();
+        r.messages.answerNext(QMessageBox::Yes);
+        r.openTable(u"9"_s);
+        QCOMPARE(r.messages.texts().last(),
+                 u"Účet nebyl zaplacen: stůl 9 má mezitím jiný účet (číslo 2, 416,00 Kč)."_s);
+        QVERIFY(!r.window->tableShown());
+        QVERIFY(QFile::exists(stc));
+        QFile paid(journal.journal);
+        QVERIFY(paid.open(QIODevice::ReadOnly));
+        QCOMPARE(readAccountRecords(paid).records.size(), 1);
+        paid.close();
+
+        // The second account reached the journal, but a crash kept its file.
+        const QByteArray second = [&] {
+            QFile f(stc);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        QCOMPARE(payClosedAccount(stc, journal, [] { return false; }), PaymentOutcome::Paid);
+        QFile left(stc);
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write(second);
+        left.close();
+        bool asked = false;
+        r.window->setPaymentPrompt([&](const QString &, long double) { return asked = true; });
+        r.messages.clear();
+        r.messages.answerNext(QMessageBox::Yes);
+        r.openTable(u"9"_s);
+        QVERIFY(!asked);
+        QCOMPARE(r.messages.texts().last(), u"Účet stolu 9 už je zaplacen."_s);
+        QVERIFY(!QFile::exists(stc));
+        QVERIFY(r.window->tableShown());
     }
 
     // While another program holds the sales journal, paying waits under a

@@ -56,7 +56,10 @@ class TestAccounts : public QObject
 
     QTemporaryDir m_dir;
     QString tablesFolder() const { return m_dir.path() + u"/"; }
-    JournalPaths journal() const { return {tablesFolder() + u"zavreno.out", tablesFolder() + u"zavreno.bkp"}; }
+    JournalPaths journal() const
+    {
+        return {tablesFolder() + u"zavreno.out", tablesFolder() + u"zavreno.bkp"};
+    }
 
     QString closeTable(const QString &name, const QList<ItemRecord> &items, qint32 number)
     {
@@ -100,7 +103,8 @@ private Q_SLOTS:
         TableSession session(tablesFolder());
         QVERIFY(session.loadTableFile(u"U"_s)); // e.g. created by a split
         session.appendItem(item(7, 52, 3));
-        const ClosedAccount second = closeTableAccount(session, tablesFolder(), 6, QDateTime::currentDateTime());
+        const ClosedAccount second
+            = closeTableAccount(session, tablesFolder(), 6, QDateTime::currentDateTime());
         QCOMPARE(second.outcome, CloseOutcome::AccountExists);
         QCOMPARE(AccountHeader::fromBytes(fileBytes(tablesFolder() + u"U    .stc")).receiptNumber, 5);
         QCOMPARE(fileBytes(tablesFolder() + u"U    .stl").size(), 32);
@@ -219,7 +223,105 @@ private Q_SLOTS:
         QFile cut(stc);
         QVERIFY(cut.resize(AccountHeader::Size - 1));
         QCOMPARE(readClosedAccount(stc).outcome, ClosedAccountRead::Outcome::Damaged);
-        QCOMPARE(readClosedAccount(tablesFolder() + u"none .stc").outcome, ClosedAccountRead::Outcome::NotOpened);
+        QCOMPARE(readClosedAccount(tablesFolder() + u"none .stc").outcome,
+                 ClosedAccountRead::Outcome::NotOpened);
+    }
+
+    // The counter as a crash or a refusal left it, the accounts already
+    // numbered, and the number the next closing gives.
+    void closingTakesTheNextFreeNumber_data()
+    {
+        QTest::addColumn<int>("counter"); // 0: missing
+        QTest::addColumn<int>("unpaid"); // number of an unpaid account, 0: none
+        QTest::addColumn<int>("inJournal"); // number of a paid account, 0: none
+        QTest::addColumn<bool>("refusedFirst"); // a closing refused before
+        QTest::addColumn<int>("expected");
+        QTest::newRow("fresh workplace") << 0 << 0 << 0 << false << 1;
+        QTest::newRow("counter in step") << 4 << 3 << 0 << false << 4;
+        QTest::newRow("counter behind an unpaid account") << 3 << 3 << 0 << false << 4;
+        QTest::newRow("counter behind the journal") << 2 << 0 << 7 << false << 8;
+        QTest::newRow("a refused closing uses no number") << 5 << 0 << 0 << true << 5;
+    }
+    void closingTakesTheNextFreeNumber()
+    {
+        QFETCH(int, counter);
+        QFETCH(int, unpaid);
+        QFETCH(int, inJournal);
+        QFETCH(bool, refusedFirst);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        const QString tables = dir.path() + u"/"_s;
+        SettingsStore store(dir.filePath(u"s.ini"_s));
+        if (counter)
+            QVERIFY(store.writeInteger({}, u"chksm"_s, counter));
+        const auto closeWithNext = [&](const QString &name, int lines) {
+            TableSession session(tables);
+            session.loadTableFile(name);
+            for (int i = 0; i < lines; ++i)
+                session.appendItem(item(7, 52, 1));
+            return closeTableWithNextNumber(session, {store, tables, tables}, QDateTime::currentDateTime());
+        };
+        if (unpaid) {
+            QVERIFY(store.writeInteger({}, u"chksm"_s, unpaid));
+            QCOMPARE(closeWithNext(u"U"_s, 1).receiptNumber, unpaid);
+            QVERIFY(store.writeInteger({}, u"chksm"_s, counter));
+        }
+        if (inJournal) {
+            AccountRecord paid;
+            paid.header.tableName = TableName(u"P"_s);
+            paid.header.receiptNumber = inJournal;
+            QFile journalFile(tables + u"zavreno.out"_s);
+            QVERIFY(journalFile.open(QIODevice::WriteOnly));
+            journalFile.write(paid.toBytes());
+        }
+        if (refusedFirst) {
+            TableSession earlier(tables); // an unpaid account of R
+            QVERIFY(earlier.loadTableFile(u"R"_s));
+            QCOMPARE(closeTableAccount(earlier, tables, 4, QDateTime::currentDateTime()).outcome,
+                     CloseOutcome::Closed);
+            QCOMPARE(closeWithNext(u"R"_s, 1).outcome, CloseOutcome::AccountExists);
+        }
+        const ClosedAccount closed = closeWithNext(u"N"_s, 2);
+        QCOMPARE(closed.outcome, CloseOutcome::Closed);
+        QCOMPARE(AccountHeader::fromBytes(fileBytes(closed.closedFilePath)).receiptNumber, expected);
+        QCOMPARE(readReceiptCounter(store), expected + 1);
+    }
+
+    // A payment dialog pays the account it showed, and nothing else.
+    void paymentPaysOnlyTheShownAccount()
+    {
+        QTemporaryDir dir;
+        const QString tables = dir.path() + u"/"_s;
+        const JournalPaths paths{tables + u"zavreno.out"_s, tables + u"zavreno.bkp"_s};
+        const auto closeNine = [&](qint32 number, qint32 count) {
+            TableSession session(tables);
+            session.loadTableFile(u"9"_s);
+            session.appendItem(item(7, 62, count));
+            return closeTableAccount(session, tables, number, QDateTime::currentDateTime()).closedFilePath;
+        };
+        const QString stc = closeNine(1, 1);
+        const AccountHeader shown = AccountHeader::fromBytes(fileBytes(stc));
+        // Another register pays it and the table is closed anew.
+        QCOMPARE(payClosedAccount(stc, paths, giveUp, &shown), PaymentOutcome::Paid);
+        QCOMPARE(payClosedAccount(stc, paths, giveUp, &shown), PaymentOutcome::AlreadyPaid);
+        closeNine(2, 7);
+        const QByteArray journalBefore = fileBytes(paths.journal);
+        QCOMPARE(payClosedAccount(stc, paths, giveUp, &shown), PaymentOutcome::AccountChanged);
+        QCOMPARE(fileBytes(paths.journal), journalBefore);
+        QCOMPARE(AccountHeader::fromBytes(fileBytes(stc)).receiptNumber, 2);
+
+        // Settling before the dialog removes only an account the journal holds.
+        QCOMPARE(settleUnpaidAccount(stc, paths), PaymentOutcome::WriteFailed);
+        QVERIFY(QFile::exists(stc));
+        const QByteArray secondBytes = fileBytes(stc);
+        QCOMPARE(payClosedAccount(stc, paths, giveUp), PaymentOutcome::Paid);
+        QFile left(stc); // a crash after the append
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write(secondBytes);
+        left.close();
+        QCOMPARE(settleUnpaidAccount(stc, paths), PaymentOutcome::AlreadyInJournal);
+        QVERIFY(!QFile::exists(stc));
+        QCOMPARE(journalOf(paths.journal).records.size(), 2);
     }
 
     void receiptNumbersAreNeverHandedOutTwice()
