@@ -32,9 +32,10 @@ DishPicker::DishPicker(const NameValueList &menu, QWidget *parent)
     m_dishGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dishGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_dishGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_dishGrid->setColumnWidth(0, 35);
-    m_dishGrid->setColumnWidth(2, 65);
+    // Code and price as wide as their texts in the grid's font, the name the rest.
+    m_dishGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_dishGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_dishGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_dishGrid->setItemDelegateForColumn(2, new DigitColumnDelegate(this));
 
     auto *searchLabel = new QLabel(u"&Hledat:"_s, this);

@@ -35,13 +35,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QValidator>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +80,19 @@ void fillList(QTreeWidget *list, const QList<TableListEntry> &entries)
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
 }
+
+// The table field takes what a table's name may hold; the padding the field
+// shows after a table is opened may stay at the end.
+class TableNameValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        const QString name = trimTrailingSpaces(input);
+        return std::all_of(name.begin(), name.end(), isTableNameCharacter) ? Acceptable : Invalid;
+    }
+};
 
 bool isKitchenDish(const NameValueList &menu, quint16 code)
 {
@@ -124,11 +139,15 @@ RegisterWindow::RegisterWindow(SettingsStore &store, const StartupSettings &star
     big.setBold(true);
     m_totalLabel->setFont(big);
     m_totalLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_correctionMarker = new QLabel(u"Režim oprav"_s, central);
+    m_correctionMarker->setObjectName(u"correctionMarker"_s);
+    m_correctionMarker->setStyleSheet(
+        u"background-color: red; color: white; font-weight: bold; padding: 2px 8px;"_s);
+    m_correctionMarker->hide();
     m_tableEdit = new QLineEdit(central);
     m_tableEdit->setObjectName(u"tableEdit"_s);
     m_tableEdit->setMaxLength(5);
-    m_tableEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(u"[\\p{L}\\p{N}]{0,5}"_s), m_tableEdit));
+    m_tableEdit->setValidator(new TableNameValidator(m_tableEdit));
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(fixed.pointSize() + 6);
     m_tableEdit->setFont(fixed);
@@ -138,6 +157,7 @@ RegisterWindow::RegisterWindow(SettingsStore &store, const StartupSettings &star
     top->addWidget(tableLabel);
     top->addWidget(m_tableEdit);
     top->addWidget(m_tabs, 1);
+    top->addWidget(m_correctionMarker);
     top->addWidget(m_totalLabel);
     top->addSpacing(3);
     layout->addLayout(top);
@@ -268,6 +288,7 @@ void RegisterWindow::updateActions()
     // Only Enter and Esc finish renaming.
     for (QAction *action : std::as_const(m_sheetActions))
         action->setEnabled(sheet && m_mode != Mode::Renaming);
+    m_correctionMarker->setVisible(sheet && correcting());
 }
 
 void RegisterWindow::watch(QWidget *widget, const QString &hint)
@@ -456,12 +477,13 @@ void RegisterWindow::openTab(const QString &name)
 
 void RegisterWindow::changeTab(int index)
 {
+    const QString name = index > 0 ? m_tabNames.value(index) : QString();
     leaveTableFile();
-    if (index <= 0) {
+    dropTabsOfGoneTables(name);
+    if (name.isEmpty()) {
         showSelectionPage();
         return;
     }
-    const QString name = m_tabNames.value(index);
     const QStringList restored = recoverInterruptedSplits(tablesFolder());
     for (const QString &table : restored)
         showMessage(this,
@@ -474,7 +496,41 @@ void RegisterWindow::changeTab(int index)
         openTypedTable();
         return;
     }
-    loadTable(name);
+    const TableSession::LoadOutcome loaded = loadTable(name);
+    if (loaded == TableSession::LoadOutcome::Loaded)
+        return;
+    // The waiter stays out of a table he cannot store lines to.
+    if (loaded == TableSession::LoadOutcome::HeldElsewhere)
+        showMessage(this, u"Stůl %1 má otevřený jiná pokladna."_s.arg(name), u"Stůl je obsazen"_s,
+                    MessageIcon::Warning);
+    else
+        showMessage(this, u"Stůl %1 nelze otevřít."_s.arg(name), u"Chyba"_s, MessageIcon::Error);
+    removeTab(int(m_tabNames.indexOf(name)));
+    m_tableEdit->clear();
+    changeTab(0);
+}
+
+void RegisterWindow::removeTab(int index)
+{
+    if (index <= 0 || index >= m_tabNames.size())
+        return;
+    const QSignalBlocker blocker(m_tabs);
+    m_tabNames.removeAt(index);
+    m_tabs->removeTab(index);
+}
+
+// Tabs of tables that were paid, moved, split away or left empty go; the
+// tab being changed to stays, as its table may be new.
+void RegisterWindow::dropTabsOfGoneTables(const QString &keep)
+{
+    for (qsizetype i = m_tabNames.size() - 1; i > 0; --i) {
+        const QString &name = m_tabNames[i];
+        if (name != keep && !QFileInfo::exists(tableFileOf(name, TableFile::OpenExt))
+            && !QFileInfo::exists(tableFileOf(name, TableFile::ClosedExt)))
+            removeTab(int(i));
+    }
+    const QSignalBlocker blocker(m_tabs);
+    m_tabs->setCurrentIndex(keep.isEmpty() ? 0 : int(qMax<qsizetype>(0, m_tabNames.indexOf(keep))));
 }
 
 void RegisterWindow::showSelectionPage()
@@ -492,15 +548,17 @@ void RegisterWindow::showSelectionPage()
     refreshTableLists();
 }
 
-bool RegisterWindow::loadTable(const QString &name)
+TableSession::LoadOutcome RegisterWindow::loadTable(const QString &name)
 {
+    const TableSession::LoadOutcome outcome = m_session.load(name);
+    if (outcome != TableSession::LoadOutcome::Loaded)
+        return outcome;
     m_totalLabel->show();
     m_tableEdit->setText(TableName(name).padded());
     m_tableEdit->selectAll();
     m_pages->setCurrentWidget(m_tablePage);
     m_kitchen.clear();
-    const bool held = m_session.loadTableFile(name);
-    const QList<ItemRecord> items = held ? m_session.readItems().records : QList<ItemRecord>();
+    const QList<ItemRecord> items = m_session.readItems().records;
     m_lines->setLines(items);
     for (qsizetype i = 0; i < items.size(); ++i)
         if (isKitchenDish(m_menu, items[i].code))
@@ -508,7 +566,7 @@ bool RegisterWindow::loadTable(const QString &name)
     updateTotal();
     m_sheet->newEntryRow();
     m_codeEdit->setFocus();
-    return held;
+    return outcome;
 }
 
 void RegisterWindow::leaveTableFile()
@@ -579,6 +637,8 @@ void RegisterWindow::confirmCode()
 
 void RegisterWindow::confirmCount()
 {
+    if (!acceptableCount())
+        return;
     if (correcting()) {
         correctCount();
         return;
@@ -606,6 +666,27 @@ void RegisterWindow::confirmCount()
     updateTotal();
     m_sheet->newEntryRow();
     m_codeEdit->setFocus();
+}
+
+bool RegisterWindow::acceptableCount()
+{
+    QString hint;
+    switch (checkOrderCount(m_countEdit->text())) {
+    case OrderCountProblem::None:
+    case OrderCountProblem::NotACount:
+        return true; // empty or zero: simply not taken
+    case OrderCountProblem::NotWhole:
+        hint = u"Počet musí být celé číslo (kusy bez čárky)."_s;
+        break;
+    case OrderCountProblem::TooLarge:
+        hint = u"Počet může být nejvýše %1."_s.arg(MaxOrderCount);
+        break;
+    }
+    showMessage(this, hint, u"Chybný počet"_s, MessageIcon::Warning);
+    // Typing again replaces the refused count.
+    m_countEdit->setFocus();
+    m_countEdit->selectAll();
+    return false;
 }
 
 void RegisterWindow::updateTotal()
@@ -655,7 +736,10 @@ void RegisterWindow::renameTable()
     case TableSession::RenameOutcome::NameTaken:
         showMessage(this, u"Stůl %1 je již otevřen!"_s.arg(TableName(newName).trimmed()),
                     u"Nelze přejmenovat"_s, MessageIcon::Error);
+        // Given back selected, so that the next name typed replaces it.
         m_tableEdit->setText(oldName);
+        m_tableEdit->setFocus();
+        m_tableEdit->selectAll();
         return; // renaming goes on
     case TableSession::RenameOutcome::MoveFailed:
         showMessage(this,
@@ -664,9 +748,13 @@ void RegisterWindow::renameTable()
                     u"Nelze přejmenovat"_s, MessageIcon::Error);
         break;
     case TableSession::RenameOutcome::Renamed: {
+        const QString renamed = TableName(newName).trimmed();
+        // A tab left over from an earlier table of that name gives way.
+        if (const qsizetype other = m_tabNames.indexOf(renamed); other > 0)
+            removeTab(int(other));
         const int tab = m_tabs->currentIndex();
-        m_tabNames[tab] = TableName(newName).trimmed();
-        m_tabs->setTabText(tab, m_tabNames[tab]);
+        m_tabNames[tab] = renamed;
+        m_tabs->setTabText(tab, renamed);
         break;
     }
     case TableSession::RenameOutcome::Unchanged:

@@ -85,7 +85,9 @@ private:
     void openTab(const QString &name);
     void changeTab(int index);
     void showSelectionPage();
-    bool loadTable(const QString &name);
+    TableSession::LoadOutcome loadTable(const QString &name);
+    void removeTab(int index);
+    void dropTabsOfGoneTables(const QString &keep);
     void leaveTableFile();
     void escapeCommand(QWidget *source);
     void refreshTableLists();
@@ -95,6 +97,7 @@ private:
     // Order entry
     void confirmCode();
     void confirmCount();
+    bool acceptableCount();
     void updateTotal();
     void pickDish();
 
@@ -142,6 +145,7 @@ private:
     PaymentPrompt m_paymentPrompt;
 
     QLabel *m_totalLabel = nullptr;
+    QLabel *m_correctionMarker = nullptr;
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_selectionPage = nullptr;

@@ -82,6 +82,9 @@ SplitTableDialog::SplitTableDialog(const QString &tablesFolder, const RegisterPr
     m_linesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_linesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_linesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Time, code and price as wide as their texts, the name the rest.
+    for (int column : {0, 1, 3})
+        m_linesGrid->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     m_linesGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     m_linesGrid->setItemDelegate(new MarkedRowDelegate(false, this));
     m_linesGrid->setItemDelegateForColumn(3, new MarkedRowDelegate(true, this));
@@ -104,14 +107,23 @@ SplitTableDialog::SplitTableDialog(const QString &tablesFolder, const RegisterPr
     side->addWidget(m_targetTableEdit);
     side->addWidget(m_markedSumLabel);
     side->addWidget(m_transferButton);
-    side->addWidget(new QLabel(u"Označené položky (Klávesa INS) budou převedeny"_s, this));
+    auto *explanation = new QLabel(u"Označené položky (Klávesa INS) budou převedeny"_s, this);
+    explanation->setWordWrap(true);
+    side->addWidget(explanation);
     side->addWidget(m_printButton);
     side->addStretch(1);
     side->addWidget(m_finishButton);
+    // The buttons set the side panel's width; the pieces take the rest.
+    auto *sidePanel = new QWidget(this);
+    sidePanel->setLayout(side);
+    side->setContentsMargins({});
+    sidePanel->setFixedWidth(m_printButton->sizeHint().width() + 8);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_linesGrid, 1);
-    layout->addLayout(side);
-    resize(640, 420);
+    layout->addWidget(sidePanel);
+    // Most of the register's window, so that a dish's name reads whole.
+    const QSize area = parent ? parent->window()->size() : QSize(1024, 727);
+    resize(qMax(640, area.width() * 9 / 10), qMax(420, area.height() * 9 / 10));
 
     for (QPushButton *button : {m_transferButton, m_finishButton, m_printButton})
         button->setAutoDefault(false);

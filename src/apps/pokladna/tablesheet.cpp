@@ -34,9 +34,11 @@ TableSheet::TableSheet(const NameValueList &menu, QWidget *parent)
     m_codeEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}"_s), m_codeEdit));
     m_countEdit = new QLineEdit(entry);
     m_countEdit->setObjectName(u"countEdit"_s);
-    m_countEdit->setMaxLength(4);
+    // A separator or a fifth digit is let in, so that the count is refused
+    // as typed instead of being read as another number ("1,5" as 15).
+    m_countEdit->setMaxLength(6);
     m_countEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(u"\\d{0,4}"_s), m_countEdit));
+        new QRegularExpressionValidator(QRegularExpression(u"[\\d,.]{0,6}"_s), m_countEdit));
     m_countEdit->setAlignment(Qt::AlignRight);
     m_dishNameLabel = new QLabel(entry);
     m_dishNameLabel->setObjectName(u"dishNameLabel"_s);

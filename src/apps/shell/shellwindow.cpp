@@ -333,6 +333,11 @@ void ShellWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_information->setFixedWidth(width() / 2);
     publishLogin();
+    // A window merely resized keeps its full-screen state while no longer
+    // covering the screen; it is brought back like any other change.
+    const QScreen *screen = this->screen();
+    if (m_lockDesktop && !m_closeAllowed && isVisible() && screen && size() != screen->geometry().size())
+        QTimer::singleShot(0, this, &ShellWindow::restoreFullScreen);
 }
 
 void ShellWindow::closeEvent(QCloseEvent *event)
@@ -355,10 +360,21 @@ void ShellWindow::changeEvent(QEvent *event)
     if (event->type() != QEvent::WindowStateChange || !m_lockDesktop || m_closeAllowed || !isVisible())
         return;
     if (!(windowState() & Qt::WindowFullScreen) || (windowState() & Qt::WindowMinimized))
-        QTimer::singleShot(0, this, [this] {
-            if (!m_closeAllowed)
-                showFullScreen();
-        });
+        QTimer::singleShot(0, this, &ShellWindow::restoreFullScreen);
+}
+
+void ShellWindow::restoreFullScreen()
+{
+    if (m_closeAllowed || !isVisible())
+        return;
+    // A resize may leave the window full screen in name only: its size is
+    // set back first.
+    const QScreen *screen = this->screen();
+    const bool minimized = windowState() & Qt::WindowMinimized;
+    if (screen && !minimized && size() != screen->geometry().size())
+        setGeometry(screen->geometry());
+    if (minimized || !(windowState() & Qt::WindowFullScreen))
+        showFullScreen();
 }
 
 void ShellWindow::refuseSessionEnd(QSessionManager &manager)

@@ -81,6 +81,7 @@ private:
     void fillProgramList();
     void updateClock();
     void placeWindow();
+    void restoreFullScreen();
     void checkClock();
     void openHelp(const QString &path);
     void refuseSessionEnd(QSessionManager &manager);

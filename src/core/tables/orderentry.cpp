@@ -3,6 +3,8 @@
 #include "core/text/numbertext.h"
 #include "core/text/textroutines.h"
 
+#include <algorithm>
+
 namespace Talirex {
 
 std::optional<int> parseDishCode(const QString &text)
@@ -23,6 +25,23 @@ std::optional<qint32> parseOrderCount(const QString &text)
     if (!ok || count <= 0)
         return std::nullopt;
     return count;
+}
+
+OrderCountProblem checkOrderCount(const QString &text)
+{
+    const QString trimmed = trimTrailingSpaces(text);
+    if (trimmed.contains(u',') || trimmed.contains(u'.'))
+        return OrderCountProblem::NotWhole;
+    const std::optional<qint32> count = parseOrderCount(trimmed);
+    if (!count) {
+        // A long run of digits does not fit an int but is still too many.
+        const bool digitsOnly
+            = !trimmed.isEmpty()
+              && std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
+        return digitsOnly && trimmed.count(u'0') != trimmed.size() ? OrderCountProblem::TooLarge
+                                                                   : OrderCountProblem::NotACount;
+    }
+    return *count > MaxOrderCount ? OrderCountProblem::TooLarge : OrderCountProblem::None;
 }
 
 float lineTotal(float price, qint32 count)

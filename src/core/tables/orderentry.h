@@ -15,6 +15,15 @@ std::optional<int> parseDishCode(const QString &text);
 // A count typed into the count field: a whole number above 0.
 std::optional<qint32> parseOrderCount(const QString &text);
 
+// The most pieces one ordered line takes.
+constexpr qint32 MaxOrderCount = 9999;
+
+// Why a typed count is not taken. Empty and zero are simply not a count yet;
+// a fraction ("1,5") or a count above MaxOrderCount is refused with a hint
+// rather than read as another number.
+enum class OrderCountProblem { None, NotACount, NotWhole, TooLarge };
+OrderCountProblem checkOrderCount(const QString &text);
+
 // Count x price in single precision, as the grid and the files keep it.
 float lineTotal(float price, qint32 count);
 

@@ -22,6 +22,11 @@ QString TableName::blank()
     return spaces; // shared, so a default name allocates nothing
 }
 
+bool isTableNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() && fromCp1250Char(toCp1250Char(c)) == c;
+}
+
 void tableNameField(FieldReader &reader, TableName &name)
 {
     char bytes[TableName::Size];

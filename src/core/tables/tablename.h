@@ -32,6 +32,11 @@ private:
     QString m_padded = blank();
 };
 
+// A character a waiter may type into a table name: a letter or a digit that
+// Windows-1250 holds. Any other would be "?" in the account header, so two
+// such tables would merge in the journal and in the takings by table.
+bool isTableNameCharacter(QChar c);
+
 // The name as a field of a record: five Windows-1250 bytes.
 void tableNameField(FieldReader &reader, TableName &name);
 void tableNameField(FieldWriter &writer, const TableName &name);

@@ -18,11 +18,12 @@ TableSession::TableSession(QString tablesFolder)
 
 bool TableSession::isUsableTableName(const QString &name)
 {
-    // Letters, digits and the padding; anything else could leave the folder.
+    // Letters, digits and the padding; anything else could leave the folder
+    // or be lost in the account header.
     if (name.size() > TableName::Size || TableName(name).isBlank())
         return false;
     for (QChar c : name)
-        if (!c.isLetterOrNumber() && c != u' ')
+        if (!isTableNameCharacter(c) && c != u' ')
             return false;
     return true;
 }
@@ -37,18 +38,24 @@ QString TableSession::filePath() const
     return pathFor(m_tableName, TableFile::OpenExt);
 }
 
-bool TableSession::loadTableFile(const QString &name)
+TableSession::LoadOutcome TableSession::load(const QString &name)
 {
     release();
     if (!isUsableTableName(name))
-        return false;
+        return LoadOutcome::BadName;
     m_tableName = TableName(name);
     auto file = std::make_unique<SharedFile>(filePath());
-    if (file->open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead, FileCreation::OpenOrCreate)
-        != OpenOutcome::Opened)
-        return false;
-    m_file = std::move(file);
-    return true;
+    switch (file->open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead, FileCreation::OpenOrCreate)) {
+    case OpenOutcome::Opened:
+        m_file = std::move(file);
+        return LoadOutcome::Loaded;
+    case OpenOutcome::SharingViolation:
+        return LoadOutcome::HeldElsewhere;
+    case OpenOutcome::NotFound:
+    case OpenOutcome::Failed:
+        break;
+    }
+    return LoadOutcome::Failed;
 }
 
 RecordsRead<ItemRecord> TableSession::readItems()

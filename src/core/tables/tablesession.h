@@ -20,9 +20,16 @@ class TableSession
 public:
     explicit TableSession(QString tablesFolder);
 
-    // Creates the table's file when missing and holds it. False when another
-    // register holds it or the name cannot be a file name; nothing is held then.
-    bool loadTableFile(const QString &name);
+    enum class LoadOutcome {
+        Loaded,
+        HeldElsewhere, // another register has the table open
+        BadName, // the name cannot be a table's file name
+        Failed,
+    };
+    // Creates the table's file when missing and holds it. Nothing is held
+    // unless it is loaded.
+    LoadOutcome load(const QString &name);
+    bool loadTableFile(const QString &name) { return load(name) == LoadOutcome::Loaded; }
     // The complete item records of the held file, in order.
     RecordsRead<ItemRecord> readItems();
     bool isHeld() const { return m_file && m_file->isOpen(); }

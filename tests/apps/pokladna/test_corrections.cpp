@@ -111,6 +111,28 @@ private Q_SLOTS:
         QVERIFY(!r.correcting());
     }
 
+    // The waiter sees that he is correcting, and a fraction is refused
+    // there as in ordering.
+    void correctionModeIsMarked()
+    {
+        RegisterFixture r;
+        prepare(r);
+        auto *marker = r.find<QLabel>(u"correctionMarker"_s);
+        QVERIFY(!marker->isVisible());
+        enterCorrections(r);
+        QVERIFY(marker->isVisible());
+        QVERIFY(!marker->text().isEmpty());
+        r.field(u"countEdit"_s)->setFocus();
+        r.field(u"countEdit"_s)->setText(u"1,5"_s);
+        r.press(Qt::Key_Return);
+        QCOMPARE(r.messages.texts(), QStringList({u"Počet musí být celé číslo (kusy bez čárky)."_s}));
+        QVERIFY(r.correcting());
+        QCOMPARE(r.fileItems(u"12   .stl"_s)[3].count, 1);
+        r.press(Qt::Key_Escape);
+        QVERIFY(!r.correcting());
+        QVERIFY(!marker->isVisible());
+    }
+
     void changeOfCountIsLoggedAndTicketed()
     {
         RegisterFixture r;

@@ -103,16 +103,58 @@ private Q_SLOTS:
     {
         RegisterFixture r;
         r.openTable(u"5"_s);
+        r.order(u"7"_s, u"1"_s);
         r.press(Qt::Key_Escape);
         r.openTable(u"6"_s);
         r.order(u"12"_s, u"2"_s); // a kitchen dish
         QTabBar *tabs = r.find<QTabBar>(u"tableTabs"_s);
         tabs->setCurrentIndex(1); // the waiter clicks table 5's tab
         QCOMPARE(r.window->currentTableName(), u"5    "_s);
+        QCOMPARE(r.lineCount(), 1);
         QCOMPARE(r.printed(u"Bon"_s).size(), 1);
         tabs->setCurrentIndex(0);
         QVERIFY(!r.window->tableShown());
-        QVERIFY(!QFile::exists(r.tablesFolder() + u"5    .stl"));
+        QCOMPARE(r.fileItems(u"6    .stl"_s).size(), 1);
+    }
+
+    // One tab per table that still exists: a table left empty, paid or
+    // moved away loses its tab, and a table renamed to a name that still
+    // has a tab takes that tab's place.
+    void tabsFollowTheTables()
+    {
+        RegisterFixture r;
+        QTabBar *tabs = r.find<QTabBar>(u"tableTabs"_s);
+        const auto tabTexts = [tabs] {
+            QStringList texts;
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i);
+            return texts;
+        };
+        r.openTable(u"5"_s);
+        r.order(u"7"_s, u"1"_s);
+        r.press(Qt::Key_Escape);
+        r.openTable(u"6"_s); // left without a line: no file, no tab
+        r.press(Qt::Key_Escape);
+        QCOMPARE(tabTexts(), QStringList({u"Stoly"_s, u"5"_s}));
+
+        r.openTable(u"7"_s);
+        r.order(u"7"_s, u"2"_s);
+        QVERIFY(QFile::remove(r.tablesFolder() + u"5    .stl")); // paid on another register
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F4);
+        r.type(u"5"_s);
+        r.press(Qt::Key_Return);
+        QCOMPARE(r.window->currentTableName(), u"5    "_s);
+        QCOMPARE(tabTexts(), QStringList({u"Stoly"_s, u"5"_s}));
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(r.lineCount(), 1);
+
+        r.openTable(u"8"_s);
+        r.order(u"7"_s, u"1"_s);
+        QVERIFY(QFile::rename(r.tablesFolder() + u"5    .stl", r.tablesFolder() + u"9    .stl"));
+        r.press(Qt::Key_Escape);
+        QCOMPARE(tabTexts(), QStringList({u"Stoly"_s, u"8"_s}));
+        QCOMPARE(r.messages.texts(), QStringList({u"Opravdu chcete tento stůl přejmenovat?"_s}));
     }
 
     void tableHeldByAnotherRegister()
@@ -129,13 +171,125 @@ private Q_SLOTS:
         r.openTable(u""_s);
         QCOMPARE(r.find<QTreeWidget>(u"openTablesList"_s)->topLevelItem(0)->text(1), u"0,00"_s);
 
+        // The waiter hears it at once and stays on the selection page,
+        // instead of an empty table that refuses every line.
         r.openTable(u"8"_s);
-        QCOMPARE(r.lineCount(), 0);
-        r.order(u"7"_s, u"1"_s);
-        QCOMPARE(r.messages.texts(), QStringList({u"Chyba zapisu"_s}));
-        QCOMPARE(r.lineCount(), 0);
+        QCOMPARE(r.messages.texts(), QStringList({u"Stůl 8 má otevřený jiná pokladna."_s}));
+        QVERIFY(!r.window->tableShown());
+        QVERIFY(r.field(u"tableEdit"_s)->hasFocus());
+        QCOMPARE(r.find<QTabBar>(u"tableTabs"_s)->count(), 1);
+        r.type(u"7"_s); // what is typed next goes to the table field
+        QCOMPARE(r.field(u"tableEdit"_s)->text(), u"7"_s);
+
         other.close();
-        QCOMPARE(r.fileItems(u"8    .stl"_s).size(), 1);
+        r.messages.clear();
+        r.openTable(u"8"_s);
+        QVERIFY(r.window->tableShown());
+        QCOMPARE(r.lineCount(), 1);
+        r.order(u"7"_s, u"1"_s);
+        QVERIFY(r.messages.texts().isEmpty());
+        QCOMPARE(r.fileItems(u"8    .stl"_s).size(), 2);
+    }
+
+    // A table's name holds only what the account header can: letters and
+    // digits of Windows-1250. Anything else is refused as it is typed.
+    void tableNameCharacters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("accepted");
+        QTest::newRow("digits") << u"12"_s << u"12"_s;
+        QTest::newRow("Czech letters") << u"Šňů1"_s << u"Šňů1"_s;
+        QTest::newRow("Greek letters") << u"αβ1"_s << u"1"_s;
+        QTest::newRow("superscript two") << u"²3"_s << u"3"_s;
+        QTest::newRow("Cyrillic") << u"Жa"_s << u"a"_s;
+        QTest::newRow("punctuation") << u"1/2"_s << u"12"_s;
+    }
+    void tableNameCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, accepted);
+        RegisterFixture r;
+        QLineEdit *tableEdit = r.field(u"tableEdit"_s);
+        tableEdit->setFocus();
+        for (const QChar c : typed) // key by key, as any keyboard layout sends them
+            QTest::sendKeyEvent(QTest::Click, tableEdit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(tableEdit->text(), accepted);
+        r.press(Qt::Key_Return);
+        QVERIFY(r.window->tableShown());
+        QCOMPARE(r.window->currentTableName(), accepted.leftJustified(5, u' '));
+        r.order(u"7"_s, u"1"_s);
+        QCOMPARE(r.fileItems(accepted.leftJustified(5, u' ') + u".stl").size(), 1);
+    }
+
+    // A count is a whole number of pieces, at most 9999: a fraction or a
+    // larger number is refused with a hint instead of being read as
+    // another count, and the next count typed replaces it.
+    void countsAreWholePieces_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("decimal comma") << u"1,5"_s << u"Počet musí být celé číslo (kusy bez čárky)."_s;
+        QTest::newRow("decimal point") << u"2.5"_s << u"Počet musí být celé číslo (kusy bez čárky)."_s;
+        QTest::newRow("trailing comma") << u"3,"_s << u"Počet musí být celé číslo (kusy bez čárky)."_s;
+        QTest::newRow("five digits") << u"99999"_s << u"Počet může být nejvýše 9999."_s;
+        QTest::newRow("six digits") << u"123456"_s << u"Počet může být nejvýše 9999."_s;
+        QTest::newRow("largest") << u"9999"_s << QString();
+    }
+    void countsAreWholePieces()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, hint);
+        RegisterFixture r;
+        r.openTable(u"4"_s);
+        r.order(u"7"_s, typed);
+        if (hint.isEmpty()) {
+            QVERIFY(r.messages.texts().isEmpty());
+            QCOMPARE(r.fileItems(u"4    .stl"_s).size(), 1);
+            QCOMPARE(r.fileItems(u"4    .stl"_s)[0].count, typed.toInt());
+            return;
+        }
+        QCOMPARE(r.messages.texts(), QStringList({hint}));
+        QCOMPARE(r.lineCount(), 0);
+        QCOMPARE(r.fileItems(u"4    .stl"_s).size(), 0);
+        QLineEdit *count = r.field(u"countEdit"_s);
+        QVERIFY(count->hasFocus());
+        QCOMPARE(count->selectedText(), typed);
+        r.type(u"2"_s);
+        r.press(Qt::Key_Return);
+        QCOMPARE(r.fileItems(u"4    .stl"_s).size(), 1);
+        QCOMPARE(r.fileItems(u"4    .stl"_s)[0].count, 2);
+    }
+
+    // After a refused name the old name comes back selected, so the next
+    // name typed replaces it; when renaming ends, the hints are the usual.
+    void refusedRenameTakesTheNextName()
+    {
+        RegisterFixture r;
+        r.openTable(u"9"_s);
+        r.order(u"7"_s, u"1"_s);
+        r.press(Qt::Key_Escape);
+        r.openTable(u"20"_s);
+        r.order(u"12"_s, u"2"_s);
+        r.messages.answerNext(QMessageBox::Yes);
+        r.press(Qt::Key_F4);
+        r.type(u"9"_s);
+        r.press(Qt::Key_Return);
+        QCOMPARE(r.messages.texts().last(), u"Stůl 9 je již otevřen!"_s);
+        QLineEdit *tableEdit = r.field(u"tableEdit"_s);
+        QVERIFY(tableEdit->hasFocus());
+        QCOMPARE(tableEdit->selectedText(), u"20   "_s);
+        r.type(u"21"_s);
+        r.press(Qt::Key_Return);
+        QCOMPARE(r.window->currentTableName(), u"21   "_s);
+        QCOMPARE(r.fileItems(u"21   .stl"_s).size(), 1);
+        QVERIFY(!QFile::exists(r.tablesFolder() + u"20   .stl"));
+
+        auto *hint = r.find<QLabel>(u"statusHint"_s);
+        QVERIFY(r.field(u"codeEdit"_s)->hasFocus());
+        QCOMPARE(hint->text(), u"Kód jídla - F7 pro číselník"_s);
+        r.press(Qt::Key_Escape);
+        QVERIFY(tableEdit->hasFocus());
+        QCOMPARE(hint->text(), u"Zde zadejte číslo stolu (F3-Výběr ze seznamu)"_s);
     }
 
     // The selection page's keys act where the focus is: F3 and Down in the

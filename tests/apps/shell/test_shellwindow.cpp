@@ -299,6 +299,11 @@ private Q_SLOTS:
         shell.showMinimized();
         QTRY_VERIFY(!(shell.windowState() & Qt::WindowMinimized)
                     && (shell.windowState() & Qt::WindowFullScreen));
+        // Only resized: the window covers the screen again.
+        const QSize screen = shell.screen()->geometry().size();
+        shell.resize(screen.width() / 2, screen.height() / 2);
+        QTRY_COMPARE(shell.size(), screen);
+        QVERIFY(shell.windowState() & Qt::WindowFullScreen);
     }
 };
 

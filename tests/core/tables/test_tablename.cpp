@@ -37,6 +37,31 @@ private Q_SLOTS:
         QCOMPARE(name.isBlank(), trimmed.isEmpty());
     }
 
+    // What the account header's five Windows-1250 bytes can hold.
+    void nameCharacters_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("digit") << u"7"_s << true;
+        QTest::newRow("letter") << u"a"_s << true;
+        QTest::newRow("Czech letter") << u"ř"_s << true;
+        QTest::newRow("Polish letter") << u"ł"_s << true;
+        QTest::newRow("micro sign") << u"µ"_s << true;
+        QTest::newRow("Greek letter") << u"α"_s << false;
+        QTest::newRow("Cyrillic letter") << u"Ж"_s << false;
+        QTest::newRow("superscript two") << u"²"_s << false;
+        QTest::newRow("Arabic-Indic digit") << u"٣"_s << false;
+        QTest::newRow("space") << u" "_s << false;
+        QTest::newRow("question mark") << u"?"_s << false;
+        QTest::newRow("slash") << u"/"_s << false;
+    }
+    void nameCharacters()
+    {
+        QFETCH(QString, character);
+        QFETCH(bool, allowed);
+        QCOMPARE(isTableNameCharacter(character.at(0)), allowed);
+    }
+
     void sameTableWhateverThePadding()
     {
         QVERIFY(TableName(u"12"_s) == TableName(u"12   "_s));

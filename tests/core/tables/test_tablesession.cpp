@@ -164,6 +164,30 @@ private Q_SLOTS:
         QCOMPARE(lineTotal(0.1f, 3), 0.1f * 3.0f);
     }
 
+    void orderCountCheck_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("problem");
+        const int none = int(OrderCountProblem::None), notCount = int(OrderCountProblem::NotACount),
+                  notWhole = int(OrderCountProblem::NotWhole), tooLarge = int(OrderCountProblem::TooLarge);
+        QTest::newRow("one") << u"1"_s << none;
+        QTest::newRow("largest, padded") << u"9999  "_s << none;
+        QTest::newRow("empty") << QString() << notCount;
+        QTest::newRow("zero") << u"0"_s << notCount;
+        QTest::newRow("zeros") << u"00000"_s << notCount;
+        QTest::newRow("comma") << u"1,5"_s << notWhole;
+        QTest::newRow("point") << u"1.5"_s << notWhole;
+        QTest::newRow("comma alone") << u","_s << notWhole;
+        QTest::newRow("above the largest") << u"10000"_s << tooLarge;
+        QTest::newRow("beyond an int") << u"99999999999"_s << tooLarge;
+    }
+    void orderCountCheck()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, problem);
+        QCOMPARE(int(checkOrderCount(typed)), problem);
+    }
+
     void pickerFilter_data()
     {
         QTest::addColumn<QString>("search");
