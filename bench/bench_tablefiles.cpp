@@ -5,8 +5,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <benchmark/benchmark.h>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Talirex;
 using namespace Qt::StringLiterals;
@@ -68,6 +72,33 @@ void ListingOf500OpenTables(benchmark::State &state)
     }
 }
 BENCHMARK(ListingOf500OpenTables)->Unit(benchmark::kMillisecond);
+
+// The plain loop beside both: open each file, read it in one call, add up
+// count x price of its records, close.
+void PlainReadOf500Tables(benchmark::State &state)
+{
+    const QStringList &paths = tables().paths;
+    QList<QByteArray> names;
+    for (const QString &path : paths)
+        names.append(QFile::encodeName(path));
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const QByteArray &name : names) {
+            const int fd = ::open(name.constData(), O_RDONLY);
+            const ssize_t got = ::read(fd, buffer.data(), size_t(buffer.size()));
+            ::close(fd);
+            for (ssize_t at = 0; at + 32 <= got; at += 32) {
+                const char *record = buffer.constData() + at;
+                float price;
+                std::memcpy(&price, record + 4, 4);
+                sum += double(qFromLittleEndian<qint32>(record + 8)) * double(price);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(PlainReadOf500Tables)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,10 @@
 // A waiter opens a table of 200 lines and confirms one more line: the table
-// file is taken, read whole, and the new line appended and synced to disk.
+// file is taken, read whole, and the new line appended and synced to disk;
+// beside it the plain loop of system calls doing the same to the same file.
+//
+// The file is written anew and synced before every round (not timed): a
+// table that was just rewritten and not yet on disk would make the timed
+// sync write all of it, not the one new line.
 
 #include "core/tables/orderentry.h"
 #include "core/tables/tablesession.h"
@@ -8,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Talirex;
 using namespace Qt::StringLiterals;
@@ -24,21 +31,33 @@ ItemRecord line(int i)
     return r;
 }
 
+QByteArray tableOf200Lines()
+{
+    QByteArray table;
+    for (int i = 0; i < 200; ++i)
+        table += line(i).toBytes();
+    return table;
+}
+
+void writeSynced(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+    file.flush();
+    ::fsync(file.handle());
+}
+
 void OpenTableOf200LinesAndConfirmOne(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString tablesFolder = dir.path() + u'/';
-    QByteArray table;
-    for (int i = 0; i < 200; ++i)
-        table += line(i).toBytes();
+    const QByteArray table = tableOf200Lines();
     const QString path = tablesFolder + u"12   .stl";
 
     for (auto _ : state) {
         state.PauseTiming();
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(table);
-        file.close();
+        writeSynced(path, table);
         state.ResumeTiming();
 
         TableSession session(tablesFolder);
@@ -49,6 +68,33 @@ void OpenTableOf200LinesAndConfirmOne(benchmark::State &state)
     }
 }
 BENCHMARK(OpenTableOf200LinesAndConfirmOne)->Unit(benchmark::kMillisecond);
+
+// Open, read the file in one call, append the line in one write, sync,
+// close: the least the operating system must do.
+void PlainOpenTableOf200LinesAndConfirmOne(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QByteArray table = tableOf200Lines();
+    const QString path = dir.path() + u"/12   .stl";
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray newLine = line(200).toBytes();
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeSynced(path, table);
+        state.ResumeTiming();
+
+        const int fd = ::open(name.constData(), O_RDWR);
+        const ssize_t got = ::read(fd, buffer.data(), size_t(buffer.size()));
+        benchmark::DoNotOptimize(got);
+        ::lseek(fd, 0, SEEK_END);
+        benchmark::DoNotOptimize(::write(fd, newLine.constData(), size_t(newLine.size())));
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+BENCHMARK(PlainOpenTableOf200LinesAndConfirmOne)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -51,20 +51,30 @@ RecordsRead<Record> readRecordsToEnd(QIODevice &device, std::optional<Record> (*
 
 // Records of one size (Record::Size, Record::fromBytes) back to back until
 // the data ends. A record cut short ends the list; `incomplete` says why.
+// The data is read in blocks of many records: a file held for writing is
+// unbuffered, and a read per record would be a system call per record.
 template<typename Record>
 RecordsRead<Record> readFixedRecords(QIODevice &device, const QString &incomplete)
 {
+    constexpr qint64 BlockSize = 2048 * qint64(Record::Size);
     RecordsRead<Record> result;
+    qint64 offset = device.pos();
+    QByteArray pending; // bytes read and not yet a whole record
     for (;;) {
-        const qint64 offset = device.pos();
-        const QByteArray bytes = device.read(Record::Size);
-        if (bytes.size() < Record::Size) {
-            if (!bytes.isEmpty())
-                result.markDamaged(offset, incomplete);
-            return result;
-        }
-        result.records.append(Record::fromBytes(bytes));
+        const QByteArray block = device.read(BlockSize);
+        if (block.isEmpty())
+            break;
+        pending += block;
+        const qsizetype whole = pending.size() - pending.size() % Record::Size;
+        const QByteArrayView bytes(pending);
+        for (qsizetype at = 0; at < whole; at += Record::Size)
+            result.records.append(Record::fromBytes(bytes.sliced(at, Record::Size)));
+        offset += whole;
+        pending.remove(0, whole);
     }
+    if (!pending.isEmpty())
+        result.markDamaged(offset, incomplete);
+    return result;
 }
 
 template<typename Record>
