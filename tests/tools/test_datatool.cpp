@@ -260,6 +260,21 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 1);
     }
 
+    // A split's work file is read as items and named a leftover; the norm
+    // file moved aside while a recipe is replaced is no split file.
+    void verifyTellsSplitWorkFilesFromNormCopies()
+    {
+        const QString root = m_dir.filePath(u"tmp"_s);
+        QVERIFY(writeFile(root + u"/Stoly/12   .tmp"_s, fixture(u"12   .stl"_s)));
+        QVERIFY(writeFile(root + u"/Normy/temp.tmp"_s, fixture(u"njidla.nrm"_s)));
+        const ToolRun run = runTool({u"verify"_s, u"tmp"_s}, m_dir.path());
+        QCOMPARE(run.out,
+                 QByteArray("tmp/Normy/temp.tmp\tleft over: a recipe replacement (the norm file before it)\n"
+                            "tmp/Stoly/12   .tmp\tok\n"
+                            "tmp/Stoly/12   .tmp\tleft over: a split (work file)\n"));
+        QCOMPARE(run.exitCode, 1);
+    }
+
     void verifyReportsFoldersAndOpenStaffFiles()
     {
         const QString root = m_dir.filePath(u"open"_s);
