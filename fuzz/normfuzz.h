@@ -87,5 +87,15 @@ void fuzzNormFile(const NormFileOps<Norm> &ops, const QByteArray &input, DataFil
         first.lines.clear();
         checkReplacement(ops, input, read, first);
     }
-    checkDump(input, kind, read.damagedAt);
+    // The tool also calls a block of no lines damage, at its header.
+    qint64 damagedAt = read.damagedAt;
+    qint64 offset = 0;
+    for (const Norm &norm : read.records) {
+        if (norm.lines.isEmpty()) {
+            damagedAt = offset;
+            break;
+        }
+        offset += Norm::HeaderSize + qint64(norm.lines.size()) * NormEntry::Size;
+    }
+    checkDump(input, kind, damagedAt);
 }

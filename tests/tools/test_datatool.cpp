@@ -66,10 +66,10 @@ const QByteArray discount
 const QByteArray item7 = R"({"code":7,"price":45,"count":2,"time":"2026-12-12T18:30:05"})";
 const QByteArray item12 = R"({"code":12,"price":32.5,"count":1,"time":"2026-12-12T18:41:00"})";
 const QByteArray account5
-    = R"({"table":"12   ","number":5,"numbered":true,"kind":0,"closed":"2026-12-12T20:01:00","items":[)"
+    = R"({"table":"12   ","number":5,"numbered":true,"kind":0,"closed":"2026-12-12T20:01:00","line_count":2,"items":[)"
       + item7 + "]}";
 const QByteArray account0
-    = R"({"table":"3    ","number":0,"numbered":false,"kind":1,"closed":"2026-12-12T21:15:30","items":[]})";
+    = R"({"table":"3    ","number":0,"numbered":false,"kind":1,"closed":"2026-12-12T21:15:30","line_count":1,"items":[]})";
 
 const QByteArray changed
     = R"({"table":"12   ","corrector":"A","time":"2026-12-12T19:02:10","kind":1,"before":{"code":7,"price":45,"count":3,"time":"2026-12-12T18:30:05"},"after":{"code":7,"price":45,"count":2,"time":"2026-12-12T19:02:10"}})";
@@ -156,6 +156,40 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 1);
     }
 
+    // The kind follows from the name: the same bytes read by another rule.
+    void dumpsByTheFileName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<int>("exitCode");
+        const QByteArray journal = fixture(u"zavreno.out"_s);
+        const QByteArray norms = fixture(u"njidla.nrm"_s);
+        QByteArray emptyBlock(22, '\0');
+        emptyBlock[0] = 9; // dish 9, 0 lines
+        QTest::newRow("split work file")
+            << u"12   .tmp"_s << fixture(u"12   .stl"_s) << lines({item7, item12}) << 0;
+        QTest::newRow("closed account") << u"12   .stc"_s << journal.left(68) << lines({account5}) << 0;
+        QTest::newRow("closed-account file with two accounts")
+            << u"12   .stc"_s << journal
+            << lines({account5, damage(68, "more than one account in a closed-account file")}) << 1;
+        QTest::newRow("norm block of no lines")
+            << u"njidla.nrm"_s << norms.left(74) + emptyBlock + norms.mid(74)
+            << lines({norm7, damage(74, "norm block of no lines")}) << 1;
+    }
+    void dumpsByTheFileName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, expected);
+        QFETCH(int, exitCode);
+        const QString path = m_dir.filePath(u"named/"_s + file);
+        QVERIFY(writeFile(path, bytes));
+        const ToolRun run = runTool({u"dump"_s, path});
+        QCOMPARE(run.out, expected);
+        QCOMPARE(run.exitCode, exitCode);
+    }
+
     void kindOptionAndUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -223,6 +257,21 @@ private Q_SLOTS:
             = root.toUtf8() + "/Stoly/3    .stc\tdamaged at 0: account announces 1 items, file holds 0\n";
         QVERIFY2(run.out.contains(damaged), run.out.constData());
         QCOMPARE(run.out.count('\n'), 7);
+        QCOMPARE(run.exitCode, 1);
+    }
+
+    // A split's work file is read as items and named a leftover; the norm
+    // file moved aside while a recipe is replaced is no split file.
+    void verifyTellsSplitWorkFilesFromNormCopies()
+    {
+        const QString root = m_dir.filePath(u"tmp"_s);
+        QVERIFY(writeFile(root + u"/Stoly/12   .tmp"_s, fixture(u"12   .stl"_s)));
+        QVERIFY(writeFile(root + u"/Normy/temp.tmp"_s, fixture(u"njidla.nrm"_s)));
+        const ToolRun run = runTool({u"verify"_s, u"tmp"_s}, m_dir.path());
+        QCOMPARE(run.out,
+                 QByteArray("tmp/Normy/temp.tmp\tleft over: a recipe replacement (the norm file before it)\n"
+                            "tmp/Stoly/12   .tmp\tok\n"
+                            "tmp/Stoly/12   .tmp\tleft over: a split (work file)\n"));
         QCOMPARE(run.exitCode, 1);
     }
 

@@ -5,6 +5,7 @@
 #include "core/records/selectionfile.h"
 #include "core/sales/salesreader.h"
 #include "core/tables/crashrecovery.h"
+#include "core/tables/tablefiles.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -20,11 +21,12 @@ struct KindName {
     const char16_t *option;
 };
 constexpr KindName kindNames[] = {
-    {DataFileKind::Dishes, u"dishes"},        {DataFileKind::Materials, u"materials"},
-    {DataFileKind::DishNorms, u"dish-norms"}, {DataFileKind::MaterialNorms, u"material-norms"},
-    {DataFileKind::Selection, u"selection"},  {DataFileKind::Staff, u"staff"},
-    {DataFileKind::Discounts, u"discounts"},  {DataFileKind::Items, u"items"},
-    {DataFileKind::Accounts, u"accounts"},    {DataFileKind::Corrections, u"corrections"},
+    {DataFileKind::Dishes, u"dishes"},           {DataFileKind::Materials, u"materials"},
+    {DataFileKind::DishNorms, u"dish-norms"},    {DataFileKind::MaterialNorms, u"material-norms"},
+    {DataFileKind::Selection, u"selection"},     {DataFileKind::Staff, u"staff"},
+    {DataFileKind::Discounts, u"discounts"},     {DataFileKind::Items, u"items"},
+    {DataFileKind::Accounts, u"accounts"},       {DataFileKind::ClosedAccount, u"closed-account"},
+    {DataFileKind::Corrections, u"corrections"},
 };
 
 template<typename Record, typename ToJson>
@@ -39,6 +41,27 @@ DataFileDump dumpOf(const RecordsRead<Record> &read, ToJson toJson)
     return dump;
 }
 
+// An item-less recipe is never written (saving one removes the block), so a
+// block of no lines is damage; the blocks before it are listed.
+template<typename Norm, typename ToJson>
+DataFileDump dumpNorms(const RecordsRead<Norm> &read, ToJson toJson)
+{
+    DataFileDump dump;
+    qint64 offset = 0;
+    for (const Norm &norm : read.records) {
+        if (norm.lines.isEmpty()) {
+            dump.damagedAt = offset;
+            dump.reason = u"norm block of no lines"_s;
+            return dump;
+        }
+        dump.records.append(toJson(norm));
+        offset += Norm::HeaderSize + qint64(norm.lines.size()) * NormEntry::Size;
+    }
+    dump.damagedAt = read.damagedAt;
+    dump.reason = read.reason;
+    return dump;
+}
+
 // Journals and closings go through the sales reader, so that the tool calls
 // damaged what the sales programs refuse (a control byte in a table name, a
 // line count of 0) at the same place. An account cut short by the end of
@@ -46,32 +69,53 @@ DataFileDump dumpOf(const RecordsRead<Record> &read, ToJson toJson)
 class AccountDump : public SalesVisitor
 {
 public:
-    explicit AccountDump(DataFileDump &dump)
-        : m_dump(dump)
+    AccountDump(DataFileDump &dump, bool onlyOne)
+        : m_dump(dump),
+          m_onlyOne(onlyOne)
     {
     }
 
-    void account(const AccountHeader &header, QByteArrayView, qint64) override { m_account = {header, {}}; }
+    void account(const AccountHeader &header, QByteArrayView, qint64 offset) override
+    {
+        if (m_onlyOne && m_accounts++ == 1 && m_dump.isWhole()) {
+            m_dump.damagedAt = offset;
+            m_dump.reason = u"more than one account in a closed-account file"_s;
+        }
+        m_account = {header, {}};
+    }
     void item(const ItemRecord &item, QByteArrayView) override { m_account.items.append(item); }
     void accountEnd() override
     {
-        if (m_account.items.size() == m_account.header.itemCount())
+        if (m_dump.isWhole() && m_account.items.size() == m_account.header.itemCount())
             m_dump.records.append(accountJson(m_account));
     }
 
 private:
     DataFileDump &m_dump;
+    bool m_onlyOne;
+    int m_accounts = 0;
     AccountRecord m_account;
 };
 
-DataFileDump dumpAccounts(QIODevice &device)
+// A closed-account file holds exactly one account; journals any number.
+DataFileDump dumpAccounts(QIODevice &device, bool onlyOne)
 {
     DataFileDump dump;
-    AccountDump visitor(dump);
+    AccountDump visitor(dump, onlyOne);
     const SalesReadOutcome outcome = readSales(device, visitor);
-    dump.damagedAt = outcome.problemAt;
-    dump.reason = outcome.reason;
+    if (dump.isWhole()) {
+        dump.damagedAt = outcome.problemAt;
+        dump.reason = outcome.reason;
+    }
     return dump;
+}
+
+// The split dialog's work file is named after the table ("12   .tmp");
+// "temp.tmp" beside the norm files is a norm file being rewritten.
+bool isSplitWorkFile(const QString &lowerName)
+{
+    return lowerName.endsWith(QStringView(TableFile::SplitWorkExt))
+           && lowerName.size() == TableName::Size + QStringView(TableFile::SplitWorkExt).size();
 }
 
 } // namespace
@@ -94,9 +138,11 @@ std::optional<DataFileKind> dataFileKindOfName(const QString &fileName)
         return DataFileKind::Discounts;
     if (suffix == u"szn")
         return DataFileKind::Selection;
-    if (suffix == u"stl" || suffix == u"stt")
+    if (suffix == u"stl" || suffix == u"stt" || isSplitWorkFile(name))
         return DataFileKind::Items;
-    if (suffix == u"stc" || suffix == u"out" || suffix == u"stx" || name == u"zavreno.bkp")
+    if (suffix == u"stc")
+        return DataFileKind::ClosedAccount;
+    if (suffix == u"out" || suffix == u"stx" || name == u"zavreno.bkp")
         return DataFileKind::Accounts;
     if (suffix == u"rec")
         return DataFileKind::Corrections;
@@ -138,9 +184,9 @@ DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind)
     case DataFileKind::Materials:
         return dumpOf(readMaterialRecords(device), materialJson);
     case DataFileKind::DishNorms:
-        return dumpOf(readDishNorms(device), dishNormJson);
+        return dumpNorms(readDishNorms(device), dishNormJson);
     case DataFileKind::MaterialNorms:
-        return dumpOf(readMaterialNorms(device), materialNormJson);
+        return dumpNorms(readMaterialNorms(device), materialNormJson);
     case DataFileKind::Selection:
         return dumpOf(readSelection(device), selectionCodeJson);
     case DataFileKind::Staff:
@@ -150,7 +196,9 @@ DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind)
     case DataFileKind::Items:
         return dumpOf(readItemRecords(device), itemJson);
     case DataFileKind::Accounts:
-        return dumpAccounts(device);
+        return dumpAccounts(device, false);
+    case DataFileKind::ClosedAccount:
+        return dumpAccounts(device, true);
     case DataFileKind::Corrections:
         return dumpOf(readCorrectionRecords(device), correctionJson);
     }

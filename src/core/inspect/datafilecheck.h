@@ -21,15 +21,16 @@ enum class DataFileKind {
     Selection, // *.szn
     Staff, // personal.nrm, personal.bkp
     Discounts, // slevy.nrm
-    Items, // *.stl, *.stt: open tables
-    Accounts, // *.stc, *.out, *.stx, zavreno.bkp: closed accounts
+    Items, // *.stl, *.stt, <table>.tmp: open tables and split work files
+    Accounts, // *.out, *.stx, zavreno.bkp: closed accounts back to back
+    ClosedAccount, // *.stc: exactly one closed account
     Corrections, // opravy.rec and its put-aside copies (*.rec)
 };
 
 // By the file name, ignoring case; nothing for files of no known kind.
 std::optional<DataFileKind> dataFileKindOfName(const QString &fileName);
 // The names of --kind: dishes, materials, dish-norms, material-norms,
-// selection, staff, discounts, items, accounts, corrections.
+// selection, staff, discounts, items, accounts, closed-account, corrections.
 std::optional<DataFileKind> dataFileKindOfOption(const QString &option);
 QStringList dataFileKindOptions();
 

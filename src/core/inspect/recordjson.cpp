@@ -50,8 +50,10 @@ QByteArray normLineJson(const NormEntry &line)
 
 QByteArray dateTimeText(double dateTime, const QString &format)
 {
+    // Years outside 1..9999 are no date any program of the suite writes,
+    // and ISO 8601 has no plain form for them.
     const QDateTime value = dateTimeFromDouble(dateTime);
-    if (!value.isValid())
+    if (!value.isValid() || value.date().year() < 1 || value.date().year() > 9999)
         return "null";
     return jsonString(value.toString(format));
 }
@@ -193,6 +195,7 @@ QByteArray accountJson(const AccountRecord &account)
         .field("numbered", h.isNumbered() ? QByteArray("true") : QByteArray("false"))
         .field("kind", h.kind)
         .field("closed", jsonDateTime(h.closedAt))
+        .field("line_count", h.lineCount)
         .field("items", jsonArray(account.items, itemJson))
         .done();
 }

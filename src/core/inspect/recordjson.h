@@ -34,6 +34,7 @@ QByteArray selectionCodeJson(const QString &code);
 QByteArray staffJson(const Employee &person); // never the password
 QByteArray discountJson(const Discount &discount);
 QByteArray itemJson(const ItemRecord &item);
+// "line_count" is the header's count as stored: the items plus one.
 QByteArray accountJson(const AccountRecord &account);
 // {"table":"12   ","corrector":"A","time":...,"kind":0,"before":{item},"after":{item} or null}
 QByteArray correctionJson(const CorrectionRecord &correction);

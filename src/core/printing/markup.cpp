@@ -96,32 +96,52 @@ QString textField(const QString &written, bool alignRight)
     return fitToWidth(fieldText, parseMarkupInteger(widthText).value_or(0), alignRight);
 }
 
+// Templates are filled with the workstation's decimal comma; a point is no
+// separator here, so "12.5" does not parse and prints as 0.
 QString numberField(const QString &upper)
 {
     QString rest = upper.mid(2);
     rest.remove(u' ');
     const QStringList parts = rest.split(u'_');
-    const double value = parseDecimal(parts.value(0)).value_or(0);
+    const QString valueText = parts.value(0);
+    const double value = valueText.contains(u'.') ? 0 : parseDecimal(valueText).value_or(0);
     const int width = parseMarkupInteger(parts.value(1)).value_or(0);
     const int decimals = parseMarkupInteger(parts.value(2)).value_or(2);
-    return fitToWidth(fixedNumberText(value, decimals, 15), width, true);
+    return fitToWidth(limitedFixedNumberText(value, decimals, 15), width, true);
 }
 
-// Templates come from Windows, where file names ignore case: the name as
-// written, else the one entry of its folder that matches it without case.
+// The entry of `folder` named `name`, else the one that matches it without case.
+QString entryIgnoringCase(const QDir &folder, const QString &name, QDir::Filters filters)
+{
+    if (name.isEmpty() || name == u"." || name == u".." || QFileInfo::exists(folder.filePath(name)))
+        return folder.filePath(name);
+    const QStringList entries = folder.entryList(filters | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    return {};
+}
+
+// Templates come from Windows, where paths ignore case and are written
+// upper-cased: the path as written, else each of its folders and the file
+// itself matched without case.
 QString findPictureFile(const QString &name)
 {
     QString path = name;
     path.replace(u'\\', u'/');
-    const QFileInfo info(path);
-    if (info.isFile())
+    if (QFileInfo(path).isFile())
         return path;
-    const QDir folder = info.dir();
-    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden);
-    for (const QString &entry : entries)
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return folder.filePath(entry);
-    return {};
+    const QStringList parts = path.split(u'/');
+    QString found = path.startsWith(u'/') ? u"/"_s : u"."_s;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts[i].isEmpty())
+            continue;
+        const bool last = i == parts.size() - 1;
+        found = entryIgnoringCase(QDir(found), parts[i], last ? QDir::Files : QDir::Dirs);
+        if (found.isEmpty())
+            return {};
+    }
+    return QFileInfo(found).isFile() ? found : QString();
 }
 
 class MarkupRun

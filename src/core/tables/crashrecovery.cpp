@@ -53,6 +53,10 @@ std::optional<QString> leftoverKind(const QString &fileName)
         return kindOf(u"an interrupted split (table backup)"_s);
     if (name.endsWith(u".sts"_s))
         return kindOf(u"a split (target note)"_s);
+    // A recipe being replaced moves the norm file aside under this name:
+    // after a crash it may be the only copy of the recipes.
+    if (name.compare(u"temp.tmp"_s, Qt::CaseInsensitive) == 0)
+        return kindOf(u"a recipe replacement (the norm file before it)"_s);
     if (name.endsWith(u".tmp"_s))
         return kindOf(u"a split (work file)"_s);
     if (name.compare(JournalFileName.chopped(4) + u".bkp.new"_s, Qt::CaseInsensitive) == 0)

@@ -80,7 +80,7 @@ QString nonFiniteText(long double value)
     return value < 0 ? u"-INF"_s : u"INF"_s;
 }
 
-QString generalText(long double value, int significant)
+QString generalText(long double value, int significant, bool forceExponent = false)
 {
     Decimal d = roundToDigits(exactDigits(value), significant);
     while (d.digits.size() > 1 && d.digits.endsWith('0'))
@@ -90,7 +90,7 @@ QString generalText(long double value, int significant)
 
     QString text = value < 0 ? u"-"_s : QString();
     const QString digits = QString::fromLatin1(d.digits);
-    if (d.point > significant || d.point < -3) {
+    if (forceExponent || d.point > significant || d.point < -3) {
         text += digits.left(1);
         if (digits.size() > 1)
             text += decimalSeparator + digits.mid(1);
@@ -138,6 +138,19 @@ QString fixedNumberText(long double value, int decimals, int maxIntegerDigits)
     if (value < 0 && !isZero(d.digits))
         text.prepend(u'-');
     return text;
+}
+
+QString limitedFixedNumberText(long double value, int decimals, int significantDigits)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    significantDigits = qBound(1, significantDigits, 18);
+    const int shown = qBound(0, decimals, 18);
+    const Decimal exact = exactDigits(value);
+    const Decimal d = roundToDigits(exact, exact.point + shown);
+    if (!isZero(d.digits) && d.point + shown > significantDigits)
+        return generalText(value, significantDigits, true);
+    return fixedNumberText(value, decimals, significantDigits);
 }
 
 QString moneyText(long double value)

@@ -23,6 +23,11 @@ QString generalNumberText(long double value, int significantDigits = 15);
 // integer digits the general form with that many significant digits.
 QString fixedNumberText(long double value, int decimals, int maxIntegerDigits = 15);
 
+// Fixed notation with exactly `decimals` decimals while that takes at most
+// `significantDigits` significant digits, else exponent form with that many
+// ("12,50"; 123456789012,5 with 5 decimals is "1,234567890125E11").
+QString limitedFixedNumberText(long double value, int decimals, int significantDigits = 15);
+
 // Parses a decimal number written with a comma (or a dot) as the decimal
 // separator, optionally in exponent form; surrounding spaces are ignored.
 std::optional<double> parseDecimal(const QString &text);

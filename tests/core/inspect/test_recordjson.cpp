@@ -62,6 +62,11 @@ private Q_SLOTS:
         QCOMPARE(jsonTimeOfDay(14.0 / 24), QByteArray("\"14:00:00\""));
         QCOMPARE(jsonDateTime(std::numeric_limits<double>::quiet_NaN()), QByteArray("null"));
         QCOMPARE(jsonDateTime(1e300), QByteArray("null"));
+        // Years 1 to 9999 only: no date of the suite lies outside them.
+        QCOMPARE(jsonDateTime(2958465.5), QByteArray("\"9999-12-31T12:00:00\""));
+        QCOMPARE(jsonDateTime(2958466), QByteArray("null"));
+        QCOMPARE(jsonDateTime(-693593), QByteArray("\"0001-01-01T00:00:00\""));
+        QCOMPARE(jsonDateTime(-693594), QByteArray("null"));
     }
 
     void kindOfName_data()
@@ -77,7 +82,8 @@ private Q_SLOTS:
         QTest::newRow("staff") << u"personal.nrm"_s << std::optional(DataFileKind::Staff);
         QTest::newRow("discounts") << u"slevy.nrm"_s << std::optional(DataFileKind::Discounts);
         QTest::newRow("open table") << u"12   .stl"_s << std::optional(DataFileKind::Items);
-        QTest::newRow("unpaid") << u"12   .stc"_s << std::optional(DataFileKind::Accounts);
+        QTest::newRow("unpaid") << u"12   .stc"_s << std::optional(DataFileKind::ClosedAccount);
+        QTest::newRow("split work file") << u"12   .TMP"_s << std::optional(DataFileKind::Items);
         QTest::newRow("journal") << u"zavreno.out"_s << std::optional(DataFileKind::Accounts);
         QTest::newRow("journal backup") << u"zavreno.bkp"_s << std::optional(DataFileKind::Accounts);
         QTest::newRow("closing") << u"12.12.2026(1).out"_s << std::optional(DataFileKind::Accounts);

@@ -141,6 +141,14 @@ private Q_SLOTS:
             << u"<FN - 3 , 5 _ - 7 _x>"_s << true << at(0, 0, u"  -3,50"_s) << QPoint(64, 0);
         QTest::newRow("FN negative rounds away from zero")
             << u"<FN-0,125>"_s << true << at(0, 0, u"-0,13"_s) << QPoint(44, 0);
+        QTest::newRow("FN point is no decimal separator")
+            << u"<FN 12.5_-8_2>"_s << true << at(0, 0, u"    0,00"_s) << QPoint(74, 0);
+        QTest::newRow("FN 15 significant digits stay fixed")
+            << u"<FN1234567890123,45>"_s << true << at(0, 0, u"1234567890123,45"_s)
+            << QPoint(width(u"1234567890123,45"_s), 0);
+        QTest::newRow("FN past 15 significant digits in exponent form")
+            << u"<FN123456789012,5_0_5>"_s << true << at(0, 0, u"1,234567890125E11"_s)
+            << QPoint(width(u"1,234567890125E11"_s), 0);
 
         QTest::newRow("character code 65") << u"<#65>"_s << true << at(0, 0, u"A"_s) << QPoint(10, 0);
         QTest::newRow("character code AB") << u"<#AB>"_s << true << at(0, 0, u"?"_s) << QPoint(10, 0);
@@ -233,27 +241,37 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("tagName");
+        QTest::addColumn<bool>("upperCasedPath"); // the whole path as a Windows template writes it
         QTest::addColumn<bool>("drawn");
-        QTest::newRow("bmp") << u"logo.bmp"_s << u"logo.bmp"_s << true;
-        QTest::newRow("name in another case") << u"Logo.BMP"_s << u"LOGO.bmp"_s << true;
-        QTest::newRow("jpeg") << u"a.jpeg"_s << u"a.jpeg"_s << true;
-        QTest::newRow("png is not a picture here") << u"logo.png"_s << u"logo.png"_s << false;
-        QTest::newRow("no extension") << u"logo"_s << u"logo"_s << false;
+        QTest::newRow("bmp") << u"logo.bmp"_s << u"logo.bmp"_s << false << true;
+        QTest::newRow("name in another case") << u"Logo.BMP"_s << u"LOGO.bmp"_s << false << true;
+        QTest::newRow("folder in another case")
+            << u"Obrazky/Logo.bmp"_s << u"OBRAZKY\\LOGO.BMP"_s << false << true;
+        QTest::newRow("whole path upper-cased")
+            << u"Obrazky/Logo.bmp"_s << u"obrazky/logo.bmp"_s << true << true;
+        QTest::newRow("missing folder") << u"Obrazky/Logo.bmp"_s << u"jine/logo.bmp"_s << false << false;
+        QTest::newRow("jpeg") << u"a.jpeg"_s << u"a.jpeg"_s << false << true;
+        QTest::newRow("png is not a picture here") << u"logo.png"_s << u"logo.png"_s << false << false;
+        QTest::newRow("no extension") << u"logo"_s << u"logo"_s << false << false;
     }
     void picturesByExtension()
     {
         QFETCH(QString, fileName);
         QFETCH(QString, tagName);
+        QFETCH(bool, upperCasedPath);
         QFETCH(bool, drawn);
 
         QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(fileName).path()));
         QFile file(dir.filePath(fileName));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("picture");
         file.close();
 
         RecordingSurface surface;
-        const QString tagPath = dir.filePath(tagName);
+        QString tagPath = dir.filePath(tagName);
+        if (upperCasedPath)
+            tagPath = upperCaseAscii(tagPath);
         printMarkup(surface, nullptr, u"ab<IMG  "_s + tagPath + u">c"_s, true);
         const QString error = u"Graphic error:\""_s + upperCaseAscii(tagPath) + u'"';
         if (drawn) {
