@@ -1,8 +1,8 @@
 #include "core/sales/closingslist.h"
 
+#include "core/tables/tablefiles.h"
 #include "core/text/datetimeformat.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -13,32 +13,18 @@ namespace Talirex {
 
 namespace {
 
-// The files whose path is the folder text followed by their name: the
-// folder text need not end with a separator ("/data/Out" + "put.out").
-struct FolderText {
-    QString directory;
-    QString namePrefix;
-
-    explicit FolderText(const QString &outputFolder)
-    {
-        const qsizetype slash = outputFolder.lastIndexOf(u'/');
-        directory = slash < 0 ? u"."_s : outputFolder.left(slash + 1);
-        namePrefix = outputFolder.mid(slash + 1);
+// Every "*.out" file whose path is the folder text followed by its name
+// (the text need not end with a separator: "/data/Out" + "put.out"): the
+// name after the folder text, and the file's information.
+template<typename Visit>
+void forEachSalesFile(const QString &outputFolder, Visit visit)
+{
+    const qsizetype prefixSize = outputFolder.size() - (outputFolder.lastIndexOf(u'/') + 1);
+    for (const QString &path : filesMatching(outputFolder, u".out"_s)) {
+        const QFileInfo info(path);
+        visit(info.fileName().mid(prefixSize), info);
     }
-
-    // Every "*.out" file: the name after the prefix and its information.
-    template<typename Visit>
-    void forEachSalesFile(Visit visit) const
-    {
-        const QFileInfoList files = QDir(directory).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QFileInfo &info : files) {
-            const QString name = info.fileName();
-            if (!name.startsWith(namePrefix) || !name.endsWith(u".out"_s, Qt::CaseInsensitive))
-                continue;
-            visit(name.mid(namePrefix.size()), info);
-        }
-    }
-};
+}
 
 bool isJournalName(const QString &fileName)
 {
@@ -61,7 +47,7 @@ QList<ClosingEntry> listClosings(const QString &outputFolder, const ClosingsList
 {
     QList<ClosingEntry> closings;
     std::optional<ClosingEntry> journal;
-    FolderText(outputFolder).forEachSalesFile([&](const QString &name, const QFileInfo &info) {
+    forEachSalesFile(outputFolder, [&](const QString &name, const QFileInfo &info) {
         if (options.leaveOut && options.leaveOut(name))
             return;
         if (!isJournalName(name))
@@ -82,7 +68,7 @@ QList<ClosingEntry> listClosings(const QString &outputFolder, const ClosingsList
 QStringList salesFilesWrittenAfter(const QString &outputFolder, const QDateTime &since)
 {
     QStringList found;
-    FolderText(outputFolder).forEachSalesFile([&](const QString &name, const QFileInfo &info) {
+    forEachSalesFile(outputFolder, [&](const QString &name, const QFileInfo &info) {
         if (info.lastModified() > since)
             found.append(name);
     });
