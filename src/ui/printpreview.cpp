@@ -114,6 +114,11 @@ void PrintPreview::setScrollable(bool scrollable)
     relayout();
 }
 
+void PrintPreview::drawOn(DrawSurface &surface) const
+{
+    printDocuments(surface, nullptr, m_template, m_documents, m_keepDiacritics);
+}
+
 QRect PrintPreview::pageRect(int page) const
 {
     const QSize sheet = sheetSize();

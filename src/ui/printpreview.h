@@ -40,6 +40,10 @@ public:
     // shown.
     void setScrollable(bool scrollable);
 
+    // Draws what the preview shows onto another surface, from its top left
+    // corner (a recording, to see what is drawn where).
+    void drawOn(DrawSurface &surface) const;
+
     int pageCount() const { return m_pageCount; }
     // Page 0, 1, ... on the widget() that scrolls, in its pixels.
     QRect pageRect(int page) const;

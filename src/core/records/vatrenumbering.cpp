@@ -1,32 +1,84 @@
 #include "core/records/vatrenumbering.h"
 
+#include "core/files/durablefile.h"
+#include "core/files/filerewrite.h"
+#include "core/files/sharedfile.h"
 #include "core/records/materialfile.h"
 #include "core/records/menufile.h"
 
 #include <QBuffer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace Talirex {
 
 namespace {
 
 template<typename Record, typename Read, typename Bytes>
-FileWriteResult renumberFile(const QString &path, int cancelledClass, Read read, Bytes bytesOf)
+QByteArray renumbered(const QByteArray &current, int cancelledClass, Read read, Bytes bytesOf)
 {
-    const auto renumber = [&](const QByteArray &current) {
-        QBuffer buffer;
-        buffer.setData(current);
-        buffer.open(QIODevice::ReadOnly);
-        const RecordsRead<Record> records = read(buffer);
-        QByteArray renumbered;
-        for (Record record : records.records) {
-            record.vatClass = renumberedVatClass(record.vatClass, cancelledClass);
-            renumbered += bytesOf(record);
-        }
-        if (!records.isWhole())
-            renumbered += current.mid(records.damagedAt);
-        return renumbered;
-    };
-    return changeFile(path, renumber, backupPathOf(path), false);
+    QBuffer buffer;
+    buffer.setData(current);
+    buffer.open(QIODevice::ReadOnly);
+    const RecordsRead<Record> records = read(buffer);
+    QByteArray result;
+    for (Record record : records.records) {
+        record.vatClass = renumberedVatClass(record.vatClass, cancelledClass);
+        result += bytesOf(record);
+    }
+    if (!records.isWhole())
+        result += current.mid(records.damagedAt);
+    return result;
+}
+
+// A file held exclusively from before it is read until it has been
+// rewritten (or put back), so nobody writes in between.
+struct HeldFile {
+    explicit HeldFile(const QString &filePath)
+        : path(filePath),
+          file(filePath)
+    {
+    }
+    QString path;
+    SharedFile file;
+    bool exists = false;
+    QByteArray before;
+    QByteArray after;
+    bool rewritten = false;
+};
+
+using Outcome = VatRenumbering::Outcome;
+
+VatRenumbering hold(HeldFile &held)
+{
+    switch (held.file.open(FileAccess::Read, FileSharing::Exclusive)) {
+    case OpenOutcome::NotFound:
+        return {Outcome::Done, {}, {}};
+    case OpenOutcome::SharingViolation:
+        return {Outcome::InUse, held.path, held.file.errorText()};
+    case OpenOutcome::Failed:
+        return {Outcome::Failed, held.path, held.file.errorText()};
+    case OpenOutcome::Opened:
+        break;
+    }
+    held.exists = true;
+    held.before = held.file.device().readAll();
+    if (held.file.device().error() != QFileDevice::NoError)
+        return {Outcome::Failed, held.path, held.file.device().errorString()};
+    return {Outcome::Done, {}, {}};
+}
+
+// Puts back the files rewritten so far; `failure` says what went wrong.
+VatRenumbering restore(QList<HeldFile *> files, VatRenumbering failure)
+{
+    for (HeldFile *held : files) {
+        QString error;
+        if (held->rewritten && !writeFileDurably(held->path, held->before, {}, &error))
+            return {Outcome::NotRestored, held->path, error};
+    }
+    return failure;
 }
 
 } // namespace
@@ -42,13 +94,30 @@ quint8 renumberedVatClass(quint8 vatClass, int cancelledClass)
     return vatClass;
 }
 
-VatRenumbering renumberVatClasses(const QString &dishesPath, const QString &materialsPath, int cancelledClass)
+VatRenumbering renumberVatClasses(const QString &dishesPath, const QString &materialsPath, int cancelledClass,
+                                  const std::function<bool(QString *error)> &commit)
 {
-    VatRenumbering result;
-    result.dishes = renumberFile<Dish>(dishesPath, cancelledClass, readDishRecords, dishRecordBytes);
-    result.materials
-        = renumberFile<RawMaterial>(materialsPath, cancelledClass, readMaterialRecords, materialRecordBytes);
-    return result;
+    HeldFile dishes(dishesPath);
+    HeldFile materials(materialsPath);
+    for (HeldFile *held : {&dishes, &materials})
+        if (VatRenumbering outcome = hold(*held); !outcome.ok())
+            return outcome;
+    dishes.after = renumbered<Dish>(dishes.before, cancelledClass, readDishRecords, dishRecordBytes);
+    materials.after
+        = renumbered<RawMaterial>(materials.before, cancelledClass, readMaterialRecords, materialRecordBytes);
+
+    for (HeldFile *held : {&dishes, &materials}) {
+        if (!held->exists)
+            continue;
+        QString error;
+        if (!writeFileDurably(held->path, held->after, backupPathOf(held->path), &error))
+            return restore({&dishes, &materials}, {Outcome::Failed, held->path, error});
+        held->rewritten = true;
+    }
+    QString error;
+    if (commit && !commit(&error))
+        return restore({&dishes, &materials}, {Outcome::Failed, {}, error});
+    return {Outcome::Done, {}, {}};
 }
 
 } // namespace Talirex

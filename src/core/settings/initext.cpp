@@ -310,4 +310,23 @@ void IniText::removeValue(const QString &key)
     parse();
 }
 
+void IniText::removeValuesUnder(const QString &path)
+{
+    const QString prefix = normalizedKey(path) + u'/';
+    if (prefix == u"/")
+        return;
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i)
+        if (m_entries.at(i).key.startsWith(prefix))
+            m_text.remove(m_entries.at(i).lineStart, m_entries.at(i).lineEnd - m_entries.at(i).lineStart);
+    parse();
+}
+
+QStringList IniText::keys() const
+{
+    QStringList result;
+    for (const Entry &entry : m_entries)
+        result.append(entry.key);
+    return result;
+}
+
 } // namespace Talirex

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,6 +28,11 @@ public:
     // `value` is an encoded value (iniTextValue and its siblings).
     void setValue(const QString &key, const QByteArray &value);
     void removeValue(const QString &key);
+    // Removes every value whose key lies under the path ("Net/PC2" takes
+    // "Net/PC2/Server" and "Net/PC2/Directories/Normy", not "Net/PC22/...").
+    void removeValuesUnder(const QString &path);
+    // The keys of all values, in file order (a repeated key more than once).
+    QStringList keys() const;
 
     QByteArray text() const { return m_text; }
     // The encoded value as the text holds it now (the last copy of a

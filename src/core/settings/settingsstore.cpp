@@ -298,6 +298,28 @@ bool SettingsStore::writeSettingsSection(const QString &subkey, const NameValueL
     });
 }
 
+bool SettingsStore::replaceSettingsSection(const QString &subkey, const NameValueList &list)
+{
+    return writeLocked([&](IniText &ini) {
+        const QString prefix = groupOf(subkey) + u'/';
+        const QStringList keys = ini.keys();
+        for (const QString &key : keys)
+            if (key.startsWith(prefix) && !QStringView(key).sliced(prefix.size()).contains(u'/'))
+                ini.removeValue(key);
+        for (const NameValueList::Entry &entry : list.entries())
+            ini.setValue(keyOf(subkey, entry.name), iniTextValue(entry.value));
+    });
+}
+
+bool SettingsStore::removeSection(const QString &subkey)
+{
+    if (toSlashes(subkey).isEmpty()) {
+        m_errorText = u"the settings key itself cannot be removed"_s;
+        return false;
+    }
+    return writeLocked([&](IniText &ini) { ini.removeValuesUnder(groupOf(subkey)); });
+}
+
 QStringList SettingsStore::listSettingsSections(const QString &subkey) const
 {
     refresh();

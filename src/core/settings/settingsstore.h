@@ -55,6 +55,12 @@ public:
     NameValueList readSettingsSection(const QString &subkey) const;
     // Writes every pair as a text value; other values of the subkey stay.
     bool writeSettingsSection(const QString &subkey, const NameValueList &list);
+    // Makes the subkey hold exactly the pairs of the list, as text values,
+    // in one write: its other values go, its subkeys stay.
+    bool replaceSettingsSection(const QString &subkey, const NameValueList &list);
+    // Removes the subkey with every value and subkey under it. The settings
+    // key itself (an empty subkey) is never removed: false.
+    bool removeSection(const QString &subkey);
     // Names of the subkeys of that subkey.
     QStringList listSettingsSections(const QString &subkey) const;
 

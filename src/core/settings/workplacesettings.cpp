@@ -40,6 +40,22 @@ QString vatRateSettingName(int vatClass)
     return {};
 }
 
+bool writeUseVat(SettingsStore &store, bool useVat)
+{
+    return store.writeSetting(u"UseDPH"_s, useVat ? u"1"_s : u"0"_s);
+}
+
+QString vatRateText(float rate)
+{
+    return generalNumberText(rate, 7);
+}
+
+bool writeVatRate(SettingsStore &store, int vatClass, float rate)
+{
+    const QString name = vatRateSettingName(vatClass);
+    return !name.isEmpty() && store.writeSetting(name, vatRateText(rate));
+}
+
 float readVatRate(const SettingsStore &store, int vatClass)
 {
     static constexpr float defaults[] = {5, 22, 99};
@@ -67,6 +83,21 @@ bool writeLastPeriodStart(SettingsStore &store, const QDateTime &start)
 bool readAllowSystemKeys(const SettingsStore &store)
 {
     return store.readSwitch({}, u"AllowSysKey"_s).value_or(false);
+}
+
+bool writeAllowSystemKeys(SettingsStore &store, bool allow)
+{
+    return store.writeSwitch({}, u"AllowSysKey"_s, allow);
+}
+
+bool writeRemoteDisabled(SettingsStore &store, quint8 disabled)
+{
+    return store.writeInteger({}, u"RemoteDisabled"_s, disabled);
+}
+
+std::optional<int> readCheckSetup(const SettingsStore &store)
+{
+    return parseInteger(store.readText(u"Nastaveni"_s, u"CheckSetup"_s).value_or(QString()));
 }
 
 quint8 readRemoteDisabled(const SettingsStore &store)

@@ -41,13 +41,23 @@ bool readUseVat(const SettingsStore &store); // "UseDPH" == "1"
 // Rate of VAT class 1 to 3 ("DPHA".."DPHC"); 5, 22 and 99 when missing or unreadable.
 float readVatRate(const SettingsStore &store, int vatClass);
 QString vatRateSettingName(int vatClass);
+bool writeUseVat(SettingsStore &store, bool useVat); // "1" or "0"
+// The rate in general number format with seven significant digits (what a
+// single-precision rate holds), decimal comma: "21", "12,5", "99".
+bool writeVatRate(SettingsStore &store, int vatClass, float rate);
+QString vatRateText(float rate);
 // "chksm": the number the next closed account receives; 1 when missing.
 qint32 readReceiptCounter(const SettingsStore &store);
 // "LastSDate": start of the period last chosen; now when missing or unreadable.
 QDateTime readLastPeriodStart(const SettingsStore &store);
 bool writeLastPeriodStart(SettingsStore &store, const QDateTime &start);
 bool readAllowSystemKeys(const SettingsStore &store); // "AllowSysKey", off when missing
+bool writeAllowSystemKeys(SettingsStore &store, bool allow);
 quint8 readRemoteDisabled(const SettingsStore &store); // "RemoteDisabled", low 8 bits
+bool writeRemoteDisabled(SettingsStore &store, quint8 disabled);
+// "CheckSetup" of the settings list: 0 none, 1 shifts, 2 identification;
+// nothing when missing or not a number.
+std::optional<int> readCheckSetup(const SettingsStore &store);
 std::optional<double> readLastRun(const SettingsStore &store);
 bool writeLastRun(SettingsStore &store, double dateTime);
 
