@@ -71,10 +71,7 @@ private Q_SLOTS:
         QFile::remove(m_dir.filePath(u"settings.ini"_s));
         m_store = std::make_unique<SettingsStore>(m_dir.filePath(u"settings.ini"_s));
     }
-    void cleanup()
-    {
-        QDir(m_norms).removeRecursively();
-    }
+    void cleanup() { QDir(m_norms).removeRecursively(); }
 
     void removeSectionTakesEverythingUnderIt()
     {
@@ -139,8 +136,11 @@ private Q_SLOTS:
 
     void paymentMeansReplaceTheWholeList()
     {
-        const QList<PaymentMean> five = {{u"Bankovky"_s, {}}, {u"500 Kč"_s, u"500"_s}, {u"200 Kč"_s, u"200"_s},
-                                         {u"Mince"_s, {}},    {u"1 Kč"_s, u"1"_s}};
+        const QList<PaymentMean> five = {{u"Bankovky"_s, {}},
+                                         {u"500 Kč"_s, u"500"_s},
+                                         {u"200 Kč"_s, u"200"_s},
+                                         {u"Mince"_s, {}},
+                                         {u"1 Kč"_s, u"1"_s}};
         QVERIFY(writePaymentMeans(*m_store, five));
         QCOMPARE(readPaymentMeans(*m_store), five);
         QCOMPARE(m_store->readText(paymentMeansSubkey(), u"1"_s).value(), u"500 Kč\\500"_s);
@@ -161,8 +161,10 @@ private Q_SLOTS:
         const QList<float> usual{5, 22, 99};
         QTest::newRow("unchanged") << usual << 1 << u"22"_s << int(Step::Nothing) << QString();
         QTest::newRow("free stays free") << usual << 2 << u""_s << int(Step::Nothing) << QString();
-        QTest::newRow("cancel A") << usual << 0 << u""_s << int(Step::AskCancel) << u"Určitě chcete zrušit 5% DPH ?"_s;
-        QTest::newRow("change B") << usual << 1 << u"19"_s << int(Step::AskChange) << u"Změnit DPH z 22% na 19% ?"_s;
+        QTest::newRow("cancel A") << usual << 0 << u""_s << int(Step::AskCancel)
+                                  << u"Určitě chcete zrušit 5% DPH ?"_s;
+        QTest::newRow("change B") << usual << 1 << u"19"_s << int(Step::AskChange)
+                                  << u"Změnit DPH z 22% na 19% ?"_s;
         QTest::newRow("decimal") << usual << 1 << u"12,5"_s << int(Step::AskChange)
                                  << u"Změnit DPH z 22% na 12,5% ?"_s;
         QTest::newRow("create C") << usual << 2 << u"10"_s << int(Step::AskCreate) << u"Založit DPH 10% ?"_s;
@@ -222,19 +224,20 @@ private Q_SLOTS:
         VatRenumbering outcome;
         if (failure == u"rates") {
             // Both files were rewritten when the rates fail to follow.
-            outcome = renumberVatClasses(m_norms + u"jidla.nrm"_s, m_norms + u"suroviny.nrm"_s, 2,
-                                         [&](QString *error) {
-                                             if (dishClasses(m_norms + u"jidla.nrm"_s) != QList<quint8>{0, 1, 0, 2})
-                                                 return true; // not rewritten yet: the test fails below
-                                             *error = u"disk full"_s;
-                                             return false;
-                                         });
+            outcome = renumberVatClasses(
+                m_norms + u"jidla.nrm"_s, m_norms + u"suroviny.nrm"_s, 2, [&](QString *error) {
+                    if (dishClasses(m_norms + u"jidla.nrm"_s) != QList<quint8>{0, 1, 0, 2})
+                        return true; // not rewritten yet: the test fails below
+                    *error = u"disk full"_s;
+                    return false;
+                });
             QCOMPARE(outcome.error, u"disk full"_s);
         } else {
             if (failure == u"materials") // the backup cannot take the old content: a folder has its name
                 QVERIFY(QDir().mkpath(m_norms + u"suroviny.bkp/x"_s));
             else
-                QCOMPARE(holder.open(FileAccess::Read, FileSharing::OthersMayReadAndWrite), OpenOutcome::Opened);
+                QCOMPARE(holder.open(FileAccess::Read, FileSharing::OthersMayReadAndWrite),
+                         OpenOutcome::Opened);
             outcome = cancelVatRate(*m_store, m_norms, rates, 1);
         }
         QVERIFY(!outcome.ok());
@@ -271,7 +274,8 @@ private Q_SLOTS:
         QCOMPARE(list->all().at(1).code, QChar(u' '));
         QCOMPARE(list->all().at(1).name, u"Nový"_s);
         // Refusing to ignore stops at that row.
-        QVERIFY(!staffListFromRows(rows, [](int) { return false; }, &stoppedAt));
+        QVERIFY(!staffListFromRows(
+            rows, [](int) { return false; }, &stoppedAt));
         QCOMPARE(stoppedAt, 1);
     }
 };
