@@ -81,8 +81,12 @@ pids+=($!)
 shell=$(window '^Talirex') || fail "the shell did not show its window"
 xdotool windowfocus --sync "$shell"; sleep 0.5
 
-# Log in as the manager: the second entry of the launcher.
-keys Right Return
+# Log in as the manager: the entry after the programs built beside the shell.
+programs=0
+for program in pokladna trzby spotreba editor zrcadlo podklady majitel nastav; do
+    [ -x "$bin/$program" ] && programs=$((programs + 1))
+done
+keys Home $(printf 'Right %.0s' $(seq "$programs")) Return
 window 'Identifikace' >/dev/null || window . >/dev/null
 sleep 0.5
 text M; keys Return; text vedouci; keys Return
@@ -91,7 +95,7 @@ grep -q . "$TALIREX_SETTINGS" || fail "no settings"
 
 # Start the register from the launcher: it reads the login over the link.
 xdotool windowfocus --sync "$shell"; sleep 0.3
-keys Left Return
+keys Home Return
 register=$(window '^Pokladna') || fail "the register did not start from the launcher: $(cat "$work/talirex.log")"
 xdotool windowfocus --sync "$register"; sleep 0.5
 
