@@ -27,11 +27,11 @@ ListGridSetup dishGridSetup(bool useVat, const VatChoices &vat)
     ListGridSetup setup;
     setup.columns = {
         {u"Kód"_s, 35, CellKind::Masked, u"9999;1;."_s},
-        {u"Název"_s, 0, CellKind::Name},
+        {u"Název"_s, 0, CellKind::Name, {}},
         {useVat ? u"Cena s DPH"_s : u"Cena"_s, 80, CellKind::Price, u"00000,00;1; "_s},
         {u"DPH"_s, 40, CellKind::Vat, {}, !useVat},
-        {u"Skupina"_s, 80, CellKind::Choice},
-        {u"+"_s, 10, CellKind::Mark},
+        {u"Skupina"_s, 80, CellKind::Choice, {}},
+        {u"+"_s, 10, CellKind::Mark, {}},
         {{}, 0, CellKind::Mark, {}, true},
         {{}, 0, CellKind::Mark, {}, true},
     };

@@ -2,6 +2,8 @@
 
 #include "ui/textgridmodel.h"
 
+#include <QColor>
+
 #include <functional>
 #include <optional>
 

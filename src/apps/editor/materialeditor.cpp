@@ -26,11 +26,11 @@ ListGridSetup materialGridSetup(bool useVat, const VatChoices &vat)
     ListGridSetup setup;
     setup.columns = {
         {u"Kód"_s, 60, CellKind::Masked, u"LL0999999;1;."_s},
-        {u"Název"_s, 0, CellKind::Name},
-        {u"Jednotka"_s, 50, CellKind::Choice},
+        {u"Název"_s, 0, CellKind::Name, {}},
+        {u"Jednotka"_s, 50, CellKind::Choice, {}},
         {useVat ? u"Cena s DPH/jed"_s : u"Cena/jed"_s, 85, CellKind::Price, u"000000,00;1; "_s},
         {u"DPH"_s, 40, CellKind::Vat, {}, !useVat},
-        {u"+"_s, 10, CellKind::Mark},
+        {u"+"_s, 10, CellKind::Mark, {}},
         {{}, 0, CellKind::Mark, {}, true},
         {{}, 0, CellKind::Mark, {}, true},
     };

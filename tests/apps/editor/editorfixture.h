@@ -60,7 +60,12 @@ public:
         QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != grid);
         QWidget *editor = QApplication::focusWidget();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, text);
+        for (QChar c : text) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(editor, c.toLatin1());
+            else // a character no key of QTest's table gives
+                QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
     }

@@ -73,7 +73,8 @@ private Q_SLOTS:
         f.messages.answerNext(QMessageBox::Yes); // sort first
         EditorFixture::press(f.editor.get(), Qt::Key_F2);
         QCOMPARE(f.messages.texts().size(), 1);
-        QCOMPARE(f.grid()->model()->columnTexts(0).mid(0, 3), (QStringList{u"MA12"_s, u"MA2"_s, u"MA7"_s}));
+        QCOMPARE(f.grid()->listModel()->columnTexts(0).mid(0, 3),
+                 (QStringList{u"MA12"_s, u"MA2"_s, u"MA7"_s}));
         const QList<RawMaterial> saved = loadMaterials(f.normsPath(u"suroviny.nrm"_s)).records;
         QCOMPARE(codesOf(saved), (QStringList{u"MA12"_s, u"MA2"_s, u"MA7"_s}));
         QCOMPARE(saved[2].code.number, 7);
