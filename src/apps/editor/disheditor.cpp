@@ -9,6 +9,7 @@
 #include "core/text/numbertext.h"
 #include "core/text/textroutines.h"
 #include "ui/exportfile.h"
+#include "ui/groupsdialog.h"
 #include "ui/messagebox.h"
 #include "ui/progressdialog.h"
 
@@ -62,6 +63,9 @@ DishEditor::DishEditor(SettingsStore &store, const StartupSettings &startup, QWi
         const auto lines = findDishNorm(m_normsFolder + u"njidla.nrm"_s, quint16(code.toUInt()));
         return lines && !lines->isEmpty();
     });
+    auto *groups = new GroupsDialog(this);
+    m_chooseSelection
+        = [this, groups](const QString &caption) { return groups->choose(m_normsFolder, caption); };
     resize(760, 520);
 }
 

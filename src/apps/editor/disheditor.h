@@ -35,6 +35,7 @@ public:
     void initialize();
 
     void setRecipeHook(DishRecipeHook hook) { m_recipe = std::move(hook); }
+    // The groups dialog unless set otherwise.
     void setSelectionChooser(SelectionChooser chooser) { m_chooseSelection = std::move(chooser); }
 
     void loadList();

@@ -300,6 +300,29 @@ private Q_SLOTS:
         QCOMPARE(f.fileBytes(u"jine.szn"_s), QByteArray("0012\r\nxx\r\n0007\r\n"));
     }
 
+    // Without a chooser set, the groups dialog names the selection.
+    void groupsDialogNamesTheSelection()
+    {
+        EditorFixture f;
+        f.start();
+        f.grid()->setFocus();
+        f.grid()->setCurrentIndex(f.grid()->model()->index(1, 0));
+        EditorFixture::press(f.window.get(), Qt::Key_Insert);
+        QString title;
+        EditorFixture::answerDialog([&title](QDialog *dialog) {
+            title = dialog->windowTitle();
+            auto *list = dialog->findChild<QWidget *>(u"selectionList"_s);
+            auto *name = dialog->findChild<QLineEdit *>(u"selectionName"_s);
+            QTest::keyClick(list, Qt::Key_Insert); // a new selection
+            QTest::keyClicks(name, u"vecere"_s);
+            QTest::keyClick(name, Qt::Key_Return);
+            QTest::keyClick(list, Qt::Key_Return); // chosen
+        });
+        EditorFixture::press(f.window.get(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QTRY_COMPARE(f.fileBytes(u"vecere.szn"_s), QByteArray("0012\r\n"));
+        QCOMPARE(title, u"Uložit"_s);
+    }
+
     void insertDeleteCopyPaste()
     {
         EditorFixture f;
