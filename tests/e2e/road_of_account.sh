@@ -127,6 +127,43 @@ killed=$("$bin/talirex-data" dump "$work/demo/Stoly/7    .stl") || fail "table 7
 [ "$(echo "$killed" | grep -c '"code":')" -eq 2 ] || fail "table 7 lost lines in the kill: $killed"
 rm -f "$work/demo/Stoly/7    .stl"
 
+# The manager gives dish 0041 a new price in the editor (started from the
+# launcher by its initial) and saves; a register started afterwards sells
+# the dish at that price.
+editor_changes_a_price() {
+    xdotool windowfocus --sync "$shell"; sleep 0.3
+    keys Home; text D; keys Return
+    local editor
+    editor=$(window '^Editor jídel') || fail "the editor did not start from the launcher"
+    pids+=($(xdotool getwindowpid "$editor"))
+    xdotool windowfocus --sync "$editor"; sleep 1
+    keys F7; sleep 0.5; text 0041; keys Return   # find the dish by its code
+    keys Right Right; text 0009900; keys Return   # the price cell: 99,00
+    keys F2; sleep 0.5; keys Return              # "...seřadit?" - Ano; the list is saved
+    sleep 1
+    local menu
+    menu=$("$bin/talirex-data" dump "$work/demo/Normy/jidla.nrm") || fail "the editor's menu is damaged: $menu"
+    grep -q '"code":41,.*"price":99[,}]' <<<"$menu" || fail "the editor did not save the new price: $(grep '"code":41,' <<<"$menu")"
+    keys alt+F4; sleep 0.5; keys Return           # "Opravdu ukončit?" - Ano
+
+    xdotool windowfocus --sync "$shell"; sleep 0.3
+    keys Home Return
+    register=$(window '^Pokladna') || fail "the register did not start again"
+    xdotool windowfocus --sync "$register"; sleep 0.5
+    text 12; keys Return
+    order 0041 1
+    keys Escape
+    text 12; keys Return
+    keys F5; keys Return
+    sleep 1
+    text 12; keys Return; keys Return
+    sleep 0.5
+    text 500; keys Return
+    sleep 1
+    "$bin/talirex-data" dump "$journal" | tail -1 | grep -q '{"code":41,"price":99,"count":1,' ||
+        fail "the register did not sell the dish at the editor's price: $("$bin/talirex-data" dump "$journal" | tail -1)"
+}
+
 # What the files say.
 stoly="$work/demo/Stoly"
 journal="$work/demo/Output/zavreno.out"
@@ -153,4 +190,5 @@ grep -q '2 x Gulášová polévka' <<<"$all" || fail "no kitchen ticket for the 
 grep -q 'Pilsner Urquell' <<<"$all" || fail "the receipt does not name the beer"
 # Through CUPS the text layer keeps only the letters of Windows-1252 ("Kč" may read "K").
 grep -Eq 'CELKEM K.{0,2} 254,00' <<<"$all" || fail "the receipt's total is not 254,00"
+editor_changes_a_price
 echo "the road of one account: ok"

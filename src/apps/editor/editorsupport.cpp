@@ -1,0 +1,63 @@
+#include "apps/editor/editorsupport.h"
+
+#include "ui/messagebox.h"
+#include "ui/progressdialog.h"
+
+#include <QDir>
+
+namespace Talirex {
+
+using namespace Qt::StringLiterals;
+
+ProgressNote::ProgressNote(ProgressDialog *progress, const QString &text)
+    : m_progress(progress)
+{
+    if (!m_progress)
+        return;
+    m_progress->setPosition(0);
+    m_progress->setWindowTitle(text);
+    m_progress->show();
+}
+
+ProgressNote::~ProgressNote()
+{
+    if (m_progress)
+        m_progress->hide();
+}
+
+void ProgressNote::setText(const QString &text)
+{
+    if (m_progress)
+        m_progress->setWindowTitle(text);
+}
+
+void ProgressNote::setPosition(int percent)
+{
+    if (m_progress)
+        m_progress->setPosition(percent);
+}
+
+bool confirmOverwriteIfChanged(QWidget *parent, const QString &path, const FileFingerprint &loaded,
+                               const QString &caption)
+{
+    if (FileFingerprint::of(path) == loaded)
+        return true;
+    const QString question
+        = u"Soubor %1 byl od načtení změněn jiným programem.\r\n"
+          u"Přepsat jej? (Ne: nic se neuloží, změny souboru lze načíst klávesou F3.)"_s.arg(
+              QDir::toNativeSeparators(path));
+    return showMessage(parent, question, caption, MessageIcon::Warning, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void reportWriteFailure(QWidget *parent, const QString &path, const FileWriteResult &result)
+{
+    const QString reason = result.outcome == FileWriteResult::Outcome::InUse
+                               ? u"Soubor používá jiný program."_s
+                               : result.error;
+    showMessage(parent, u"Nebylo možné zapsat data\r\n%1\r\n%2"_s.arg(QDir::toNativeSeparators(path), reason),
+                u"Chyba při zápisu do souboru"_s, MessageIcon::Error);
+}
+
+} // namespace Talirex
