@@ -54,8 +54,10 @@ MaterialPicker::MaterialPicker(QWidget *parent)
 std::optional<QString> MaterialPicker::pick(const QList<RawMaterial> &materials)
 {
     m_materials = materials;
-    const QSignalBlocker quiet(m_filter);
-    m_filter->clear();
+    {
+        const QSignalBlocker quiet(m_filter);
+        m_filter->clear();
+    }
     showFiltered(QString());
     setWindowState(windowState() | Qt::WindowMaximized);
     m_list->setFocus();

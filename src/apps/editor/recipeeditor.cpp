@@ -151,6 +151,7 @@ RecipeEditor::RecipeEditor(const QString &normsFolder, std::function<QList<RawMa
       m_picker(new MaterialPicker(this))
 {
     setObjectName(u"recipeEditor"_s);
+    resize(760, 520);
     m_model->setParent(this);
     m_model->edited = [this](int row, int column) {
         if (column == RecipeLine::Code)
@@ -304,9 +305,13 @@ void RecipeEditor::loadLines(const std::optional<QList<NormEntry>> &entries)
 {
     if (!entries || entries->isEmpty())
         return;
-    m_model->setLines(recipeLinesOf(*entries));
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        applyCodeRule(row);
+    const QList<RawMaterial> materials = m_currentMaterials();
+    const QList<MaterialCode> excluded = excludedMaterials();
+    QList<RecipeLine> lines = recipeLinesOf(*entries);
+    for (RecipeLine &line : lines)
+        line = withMaterial(line, findRecipeMaterial(materials, line.code, excluded));
+    m_model->setLines(lines);
+    recomputeTotal();
 }
 
 QList<MaterialCode> RecipeEditor::excludedMaterials() const

@@ -1,13 +1,16 @@
+#include "apps/editor/materialpicker.h"
+#include "apps/editor/recipeeditor.h"
 #include "core/files/sharedfile.h"
 #include "core/records/normfile.h"
-#include "materialpicker.h"
-#include "recipeeditor.h"
 #include "support/messagerecorder.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -99,6 +102,8 @@ class TestRecipeEditor : public QObject
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
+        const QPointer<QLineEdit> open(editor);
+        QTRY_VERIFY(!open || !open->isVisible()); // Enter commits from the event loop
     }
     void setCoefficient(const QString &text)
     {
@@ -143,6 +148,32 @@ class TestRecipeEditor : public QObject
             steps);
     }
     void escape() { QTest::keyClick(grid(), Qt::Key_Escape); }
+
+    // F7 in the grid, the steps while the picker is open; it is cancelled
+    // should they leave it open.
+    void pick(std::function<void(MaterialPicker *, QTableWidget *, QLineEdit *)> steps)
+    {
+        QTimer::singleShot(0, this, [this, steps] {
+            MaterialPicker *picker = nullptr;
+            QTRY_VERIFY((picker = qobject_cast<MaterialPicker *>(QApplication::activeModalWidget())));
+            picker->activateWindow(); // offscreen, the editor may keep the activation
+            QTRY_VERIFY(picker->isActiveWindow());
+            steps(picker, picker->findChild<QTableWidget *>(u"materialList"_s),
+                  picker->findChild<QLineEdit *>(u"filterEdit"_s));
+            if (picker->isVisible()) {
+                qWarning("the picker was still open after the steps");
+                picker->reject();
+            }
+        });
+        QTest::keyClick(grid(), Qt::Key_F7);
+    }
+    static QStringList listed(QTableWidget *list)
+    {
+        QStringList codes;
+        for (int r = 0; r < list->rowCount(); ++r)
+            codes.append(list->item(r, 0)->text());
+        return codes;
+    }
 
 private Q_SLOTS:
     void init()
@@ -238,31 +269,34 @@ private Q_SLOTS:
     void recommendedPriceBecomesCurrentInTenths()
     {
         MessageRecorder messages;
-        messages.answerNext(QMessageBox::No);
         editDish(5, 10, [&] {
             type(0, RecipeLine::Code, u"MA12"_s);
             type(0, RecipeLine::Quantity, u"2,186"_s); // 32,57
             setCoefficient(u"1"_s);
             QCOMPARE(field(u"recommendedPrice"_s), u"32,57 "_s);
-            QTest::keyClick(m_editor.get(), Qt::Key_Z, Qt::AltModifier);
+            QTest::keyClick(m_editor.get(), Qt::Key_Z, Qt::AltModifier); // the button clicks itself
+            QTRY_COMPARE(field(u"currentPrice"_s), u"32,60 "_s);
             QCOMPARE(messages.texts(), QStringList{u"Cena byla zaokrouhlena na desítky halířů."_s});
             QCOMPARE(messages.messages().value(0).caption, u"Halíře."_s);
-            QCOMPARE(field(u"currentPrice"_s), u"32,60 "_s);
             QCOMPARE(field(u"currentProfit"_s), u"0,03 "_s);
 
             messages.clear();
             type(0, RecipeLine::Quantity, u"2,181208"_s); // 32,50
             QCOMPARE(field(u"recommendedPrice"_s), u"32,50 "_s);
             QTest::keyClick(m_editor.get(), Qt::Key_Z, Qt::AltModifier);
+            QTRY_COMPARE(field(u"currentPrice"_s), u"32,50 "_s);
             QVERIFY(messages.texts().isEmpty());
-            QCOMPARE(field(u"currentPrice"_s), u"32,50 "_s);
 
             // Without a recommended price the current one stays.
             type(0, RecipeLine::Code, u"ZZ1"_s);
             QCOMPARE(field(u"recommendedPrice"_s), u"???"_s);
+            auto *button = m_editor->findChild<QPushButton *>(u"toCurrentPrice"_s);
+            QSignalSpy clicked(button, &QPushButton::clicked);
             QTest::keyClick(m_editor.get(), Qt::Key_Z, Qt::AltModifier);
+            QVERIFY(clicked.wait());
             QCOMPARE(field(u"currentPrice"_s), u"32,50 "_s);
             QCOMPARE(field(u"currentMargin"_s), u"???"_s);
+            messages.answerNext(QMessageBox::No);
             escape();
         });
     }
@@ -413,26 +447,22 @@ private Q_SLOTS:
             QCOMPARE(cell(0, RecipeLine::Name), QString());
 
             QStringList offered;
-            QTimer::singleShot(0, this, [&] {
-                MaterialPicker *picker = nullptr;
-                QTRY_VERIFY((picker = qobject_cast<MaterialPicker *>(QApplication::activeModalWidget())));
-                auto *list = picker->findChild<QTableWidget *>(u"materialList"_s);
-                auto *filter = picker->findChild<QLineEdit *>(u"filterEdit"_s);
+            pick([&](MaterialPicker *picker, QTableWidget *list, QLineEdit *filter) {
                 QCOMPARE(picker->windowTitle(), u"Hledání"_s);
-                for (int r = 0; r < list->rowCount(); ++r)
-                    offered.append(list->item(r, 0)->text());
+                QCOMPARE(picker->focusWidget(), list);
+                offered = listed(list);
                 QTest::keyClick(picker, Qt::Key_F3);
+                QCOMPARE(picker->focusWidget(), filter);
                 QTest::keyClicks(filter, u"/E3"_s);
-                QCOMPARE(list->rowCount(), 1);
+                QCOMPARE(listed(list), QStringList{u"VE3"_s});
                 filter->clear();
                 QTest::keyClicks(filter, u"hladk"_s);
-                QCOMPARE(list->rowCount(), 1);
-                QCOMPARE(list->item(0, 0)->text(), u"MA12"_s);
+                QCOMPARE(listed(list), QStringList{u"MA12"_s});
                 QTest::keyClick(filter, Qt::Key_Return); // to the list
+                QCOMPARE(picker->focusWidget(), list);
                 QTest::keyClick(list, Qt::Key_Return); // picks
                 QVERIFY(!picker->isVisible());
             });
-            QTest::keyClick(grid(), Qt::Key_F7);
             QCOMPARE(offered, (QStringList{u"SY1"_s, u"VE3"_s, u"MA12"_s}));
             QCOMPARE(row(0),
                      (QStringList{u"MA12"_s, u"Mouka hladká"_s, u"kg"_s, u"14,90"_s, u"0,5"_s, u"7,45"_s}));
@@ -450,15 +480,10 @@ private Q_SLOTS:
         messages.answerNext(QMessageBox::No);
         editDish(2, 10, [&] {
             QStringList offered;
-            QTimer::singleShot(0, this, [&] {
-                QWidget *picker = nullptr;
-                QTRY_VERIFY((picker = QApplication::activeModalWidget()) != m_editor.get());
-                auto *list = picker->findChild<QTableWidget *>(u"materialList"_s);
-                for (int r = 0; r < list->rowCount(); ++r)
-                    offered.append(list->item(r, 0)->text());
+            pick([&](MaterialPicker *, QTableWidget *list, QLineEdit *) {
+                offered = listed(list);
                 QTest::keyClick(list, Qt::Key_Escape);
             });
-            QTest::keyClick(grid(), Qt::Key_F7);
             QCOMPARE(offered, (QStringList{u"SY1"_s, u"VE3"_s, u"MA12"_s, u"JI1"_s, u"OM2"_s}));
             QCOMPARE(cell(0, RecipeLine::Code), QString()); // cancelled: nothing written
             type(0, RecipeLine::Code, u"JI1"_s);
