@@ -1,6 +1,8 @@
 // editor: the menu, raw materials and recipes.
 
 #include "disheditor.h"
+#include "materialeditor.h"
+#include "recipeeditor.h"
 #include "ui/programstart.h"
 
 #include <QApplication>
@@ -11,12 +13,21 @@ using namespace Qt::StringLiterals;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(u"Talirex - Editor"_s);
     ProgramStart start({.name = u"editor"_s, .shellClient = SuiteProgram::Editor});
     if (!start.prepare())
         return start.exitCode();
 
     DishEditor window(start.settings(), start.startupSettings());
+    MaterialEditor *materials = window.materialEditor();
+    // One recipe editor for the run: its margin coefficient keeps what was typed.
+    RecipeEditor recipes(
+        window.normsFolder(), [materials] { return materials->currentMaterials(); }, &window);
+    window.setRecipeHook([&recipes](int code, const QString &name, double price) {
+        return recipes.editDishRecipe(code, name, price);
+    });
+    materials->setRecipeHook([&recipes](const MaterialCode &code, const QString &name, double price) {
+        return recipes.editMaterialRecipe(code, name, price);
+    });
     if (!start.handOver(&window))
         return start.exitCode();
 
