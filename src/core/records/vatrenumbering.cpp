@@ -16,7 +16,7 @@ FileWriteResult renumberFile(const QString &path, int cancelledClass, Read read,
         QBuffer buffer;
         buffer.setData(current);
         buffer.open(QIODevice::ReadOnly);
-        const RecordsRead<Record> records = read(buffer);
+        const RecordsRead<Record> records = read(buffer, {});
         QByteArray renumbered;
         for (Record record : records.records) {
             record.vatClass = renumberedVatClass(record.vatClass, cancelledClass);
