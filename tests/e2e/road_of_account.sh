@@ -87,12 +87,6 @@ pids+=($!)
 for _ in $(seq $((wait_limit * 10))); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || skip "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
 export DISPLAY=":$(head -1 "$work/display")"
-# The first key xdotool sends switches the server's keyboard to its XTEST
-# device and every client is told to load the keymap anew; Qt 6.4 can free
-# a keymap twice while doing so (abort "free(): invalid pointer" in
-# xkb_keymap_unref). One key before any program starts makes that switch
-# while nobody is listening.
-xdotool key Shift_L || skip "xdotool cannot type on the display"
 
 export TALIREX_SETTINGS="$work/demo/settings.ini"
 export TALIREX_SPOOL="$work/spool"
