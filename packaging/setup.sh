@@ -11,7 +11,7 @@ packages=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-translations-l10n
           fonts-dejavu-core fonts-liberation
           cups printer-driver-cups-pdf poppler-utils
-          xvfb xdotool
+          xvfb xdotool x11-apps
           libbenchmark-dev)
 
 install_missing() {

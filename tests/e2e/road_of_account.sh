@@ -5,13 +5,61 @@
 # files are checked. Exit 77 (skipped, with the reason) where no X server or
 # xdotool is available.
 #
+# Each step waits for what it does to show (a window, a file, a line in a
+# file) with generous limits rather than for a fixed time, so a loaded
+# machine only makes the run slower. On a failure the programs' logs, the
+# files and a screenshot are kept in the output folder (TALIREX_E2E_OUTPUT,
+# else e2e-output/ under the current folder) and its path is printed.
+#
 #   road_of_account.sh BIN_DIR CUPS_QUEUE_SCRIPT
 set -uo pipefail
 
 bin=$1
 queue_script=$2
+wait_limit=${TALIREX_E2E_WAIT:-90}   # seconds for any one step to show
 skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
+fail() { echo "FAILED: $*"; keep_diagnostics; exit 1; }
+
+# --- waiting and diagnostics ------------------------------------------------
+
+# wait_until WHAT COMMAND...: runs the command every 0.2 s until it succeeds,
+# at most wait_limit seconds; fails the run naming WHAT otherwise.
+wait_until() {
+    local what=$1 deadline=$((SECONDS + wait_limit))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "waited ${wait_limit} s for $what"
+        sleep 0.2
+    done
+}
+size_of() { stat -c %s "$1" 2>/dev/null || echo -1; }
+has_size() { [ "$(size_of "$1")" -eq "$2" ]; }
+no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# A dialog by its title: waits for it and gives it the keyboard.
+dialog() {
+    local w
+    w=$(window "$1") || fail "no window \"$1\""
+    xdotool windowfocus --sync "$w" 2>/dev/null
+}
+
+# The logs, the workplace's files and a screenshot, kept where the run's
+# folder (removed at the end) cannot take them along.
+keep_diagnostics() {
+    [ -n "${work:-}" ] && [ -d "$work" ] || return 0
+    local out
+    out="${TALIREX_E2E_OUTPUT:-$PWD/e2e-output}/road_of_account-$(date +%Y%m%d-%H%M%S)-$$"
+    mkdir -p "$out" || return 0
+    [ -n "${DISPLAY:-}" ] && command -v xwd >/dev/null \
+        && xwd -root -silent -display "$DISPLAY" >"$out/screen.xwd" 2>/dev/null
+    xdotool search --onlyvisible --name . getwindowname %@ >"$out/windows.txt" 2>/dev/null
+    cp "$work"/*.log "$out"/ 2>/dev/null
+    cp -r "$work/demo" "$work/spool" "$work/cups-pdf" "$out"/ 2>/dev/null
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -40 "$log"; }
+    done
+    echo "--- visible windows"; cat "$out/windows.txt" 2>/dev/null
+    echo "diagnostics (logs, files, screenshot screen.xwd) kept in: $out"
+}
 
 command -v Xvfb >/dev/null || skip "Xvfb is not installed (package xvfb)"
 command -v xdotool >/dev/null || skip "xdotool is not installed (package xdotool)"
@@ -36,15 +84,16 @@ trap cleanup EXIT
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq $((wait_limit * 10))); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || skip "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
 export DISPLAY=":$(head -1 "$work/display")"
 
 export TALIREX_SETTINGS="$work/demo/settings.ini"
 export TALIREX_SPOOL="$work/spool"
 export TALIREX_RUNTIME_DIR="$work/run" XDG_RUNTIME_DIR="$work/run"
-export XDG_DATA_HOME="$work/data"
-mkdir -p "$work/run" && chmod 700 "$work/run"
+# Configuration and caches of our own too: nothing another run could touch.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+mkdir -p "$work/run" "$work/config" "$work/cache" && chmod 700 "$work/run"
 "$bin/talirex-data" demo "$work/demo" >"$work/demo.log" || fail "talirex-data demo: $(cat "$work/demo.log")"
 # The demo comes with today's takings so far; the account paid here follows them.
 receipt=$(sed -n 's/^Kobrant\\chksm=//p' "$TALIREX_SETTINGS")
@@ -64,8 +113,8 @@ else
     echo "printing into PDF files: ${out:-no CUPS}"
 fi
 
-window() { # the visible window whose title matches, waiting up to 20 s
-    for _ in $(seq 100); do
+window() { # the visible window whose title matches, waiting up to wait_limit s
+    for _ in $(seq $((wait_limit * 5))); do
         w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
         [ -n "$w" ] && { echo "$w"; return 0; }
         sleep 0.2
@@ -87,85 +136,114 @@ for program in pokladna trzby spotreba editor zrcadlo podklady majitel nastav; d
     [ -x "$bin/$program" ] && programs=$((programs + 1))
 done
 keys Home $(printf 'Right %.0s' $(seq "$programs")) Return
-window 'Identifikace' >/dev/null || window . >/dev/null
-sleep 0.5
+dialog '^Kontrola'
 text M; keys Return; text vedouci; keys Return
-sleep 0.5
+wait_until "the login dialog to close" no_window '^Kontrola'
 grep -q . "$TALIREX_SETTINGS" || fail "no settings"
 
 # Start the register from the launcher: it reads the login over the link.
 xdotool windowfocus --sync "$shell"; sleep 0.3
 keys Home Return
-register=$(window '^Pokladna') || fail "the register did not start from the launcher: $(cat "$work/talirex.log")"
+register=$(window '^Pokladna') || fail "the register did not start from the launcher"
 xdotool windowfocus --sync "$register"; sleep 0.5
 
+stoly="$work/demo/Stoly"
+table12="$stoly/12   .stl"
 text 12; keys Return
+wait_until "table 12 to open" test -f "$table12"
 order 0001 2      # draught beer, from the bar
+wait_until "the beer line in table 12" has_size "$table12" 32
 order 0102 2      # goulash soup, from the kitchen
+wait_until "the soup line in table 12" has_size "$table12" 64
 keys Escape       # leaving prints the kitchen ticket
 text 12; keys Return
-keys F5; keys Return   # "Účet bude uzavřen, pokračovat?" - Ano; the receipt prints
-sleep 1
+keys F5
+dialog '^Zav'          # "Účet bude uzavřen, pokračovat?"
+keys Return            # Ano; the receipt prints
+wait_until "table 12 to be closed" test -f "$stoly/12   .stc"
+xdotool windowfocus --sync "$register"
 text 12; keys Return   # the unpaid account: "Zaplatit?"
+dialog 'zaplacen$'
 keys Return
-sleep 0.5
+dialog '^Zaplacen'
 text 500; keys Return  # the payment dialog: more than the total
-sleep 0.5
+wait_until "the account of table 12 to be paid" test ! -e "$stoly/12   .stc"
+wait_until "the payment dialog to close" no_window '^Zaplacen'
+xdotool windowfocus --sync "$register"
 keys Escape            # leave the new, empty table
-sleep 1
+wait_until "table 12 to be left" test ! -e "$table12"
 
 # A register killed outright keeps every confirmed line of the table it held.
+table7="$stoly/7    .stl"
 text 7; keys Return
+wait_until "table 7 to open" test -f "$table7"
 order 0041 3
 order 0201 1
+wait_until "two lines in table 7" has_size "$table7" 64
 register_pid=$(pgrep -x pokladna | while read -r pid; do
     grep -qs "$work" "/proc/$pid/environ" && echo "$pid"; done | head -1)
 [ -n "$register_pid" ] || fail "cannot find the register's process"
 kill -9 "$register_pid"
-sleep 0.5
-killed=$("$bin/talirex-data" dump "$work/demo/Stoly/7    .stl") || fail "table 7 damaged after the kill: $killed"
+wait_until "the register to end" test ! -e "/proc/$register_pid"
+killed=$("$bin/talirex-data" dump "$table7") || fail "table 7 damaged after the kill: $killed"
 [ "$(echo "$killed" | grep -c '"code":')" -eq 2 ] || fail "table 7 lost lines in the kill: $killed"
-rm -f "$work/demo/Stoly/7    .stl"
+rm -f "$table7"
 
 # The manager gives dish 0041 a new price in the editor (started from the
 # launcher by its initial) and saves; a register started afterwards sells
 # the dish at that price.
 editor_changes_a_price() {
+    local menu_file="$work/demo/Normy/jidla.nrm" menu
+    local price_41='"code":41,.*"price":99[,}]'
     xdotool windowfocus --sync "$shell"; sleep 0.3
     keys Home; text D; keys Return
     local editor
     editor=$(window '^Editor jídel') || fail "the editor did not start from the launcher"
     pids+=($(xdotool getwindowpid "$editor"))
-    xdotool windowfocus --sync "$editor"; sleep 1
-    keys F7; sleep 0.5; text 0041; keys Return   # find the dish by its code
+    xdotool windowfocus --sync "$editor"
+    keys F7
+    dialog '^Hledání dle kódu'
+    text 0041; keys Return                         # find the dish by its code
+    wait_until "the find dialog to close" no_window '^Hledání dle kódu'
+    xdotool windowfocus --sync "$editor"
     keys Right Right; text 0009900; keys Return   # the price cell: 99,00
-    keys F2; sleep 0.5; keys Return              # "...seřadit?" - Ano; the list is saved
-    sleep 1
-    local menu
-    menu=$("$bin/talirex-data" dump "$work/demo/Normy/jidla.nrm") || fail "the editor's menu is damaged: $menu"
-    grep -q '"code":41,.*"price":99[,}]' <<<"$menu" || fail "the editor did not save the new price: $(grep '"code":41,' <<<"$menu")"
-    keys alt+F4; sleep 0.5; keys Return           # "Opravdu ukončit?" - Ano
+    keys F2
+    dialog '^Editace - uložení'
+    keys Return                                    # "...seřadit?" - Ano; the list is saved
+    wait_until "the editor to save the new price" \
+        bash -c "'$bin/talirex-data' dump '$menu_file' | grep -q '$price_41'"
+    xdotool windowfocus --sync "$editor"
+    keys alt+F4
+    dialog '^Žádost o ukončení'
+    keys Return                                    # "Opravdu ukončit?" - Ano
+    wait_until "the editor to end" no_window '^Editor jídel'
 
     xdotool windowfocus --sync "$shell"; sleep 0.3
     keys Home Return
     register=$(window '^Pokladna') || fail "the register did not start again"
-    xdotool windowfocus --sync "$register"; sleep 0.5
+    xdotool windowfocus --sync "$register"
     text 12; keys Return
+    wait_until "table 12 to open" test -f "$table12"
     order 0041 1
+    wait_until "the line of dish 41 in table 12" has_size "$table12" 32
     keys Escape
     text 12; keys Return
-    keys F5; keys Return
-    sleep 1
-    text 12; keys Return; keys Return
-    sleep 0.5
+    keys F5
+    dialog '^Zav'
+    keys Return
+    wait_until "table 12 to be closed" test -f "$stoly/12   .stc"
+    xdotool windowfocus --sync "$register"
+    text 12; keys Return
+    dialog 'zaplacen$'
+    keys Return
+    dialog '^Zaplacen'
     text 500; keys Return
-    sleep 1
+    wait_until "the account of table 12 to be paid" test ! -e "$stoly/12   .stc"
     "$bin/talirex-data" dump "$journal" | tail -1 | grep -q '{"code":41,"price":99,"count":1,' ||
         fail "the register did not sell the dish at the editor's price: $("$bin/talirex-data" dump "$journal" | tail -1)"
 }
 
 # What the files say.
-stoly="$work/demo/Stoly"
 journal="$work/demo/Output/zavreno.out"
 [ -f "$journal" ] || fail "no sales journal"
 dump=$("$bin/talirex-data" dump "$journal") || fail "the journal is damaged: $dump"
@@ -181,7 +259,7 @@ ls "$stoly"/12* >/dev/null 2>&1 && fail "files of table 12 are left: $(ls "$stol
 
 # The printed ticket and receipt (CUPS delivers them a moment later).
 found() { ls "$printed" 2>/dev/null | grep -c '\.pdf$'; }
-for _ in $(seq 150); do [ "$(found)" -ge 2 ] && break; sleep 0.2; done
+for _ in $(seq $((wait_limit * 5))); do [ "$(found)" -ge 2 ] && break; sleep 0.2; done
 all=""
 for pdf in "$printed"/*.pdf; do all+=$(pdftotext -layout "$pdf" - 2>/dev/null | tr -s ' ')$'\n'; done
 echo "$all"

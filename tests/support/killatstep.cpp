@@ -59,6 +59,14 @@ ssize_t pwrite64(int fd, const void *buf, size_t count, off_t offset)
     return real(fd, buf, count, offset);
 }
 
+ssize_t pwrite(int fd, const void *buf, size_t count, off_t offset)
+{
+    REAL("pwrite", ssize_t(*)(int, const void *, size_t, off_t));
+    if (isRegularFile(fd))
+        step();
+    return real(fd, buf, count, offset);
+}
+
 int rename(const char *from, const char *to)
 {
     REAL("rename", int (*)(const char *, const char *));

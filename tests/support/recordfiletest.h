@@ -7,16 +7,22 @@
 #include <QFile>
 #include <QtTest>
 
+#include <type_traits>
+
 using namespace Talirex;
 
-// Runs a device reader over the bytes.
+// Runs a device reader over the bytes (readers that can stream get no sink:
+// they collect the records).
 template<typename Reader>
 auto readBytes(const QByteArray &bytes, Reader reader)
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    return reader(buffer);
+    if constexpr (std::is_invocable_v<Reader, QIODevice &>)
+        return reader(buffer);
+    else
+        return reader(buffer, {});
 }
 
 inline QByteArray fileContent(const QString &path)

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 // The data tool run as scripts run it, on fixture files written from the
@@ -294,6 +296,40 @@ private Q_SLOTS:
         QVERIFY2(run.out.startsWith("open/Normy/jidla.nrm\tunreadable: je to složka / is a folder\n"),
                  run.out.constData());
         QCOMPARE(run.exitCode, 1);
+    }
+
+    // Large files go through in the same memory as small ones: a dump of
+    // 2 million items written as they are read, and a verify of 2.5 million
+    // dishes (sparse files: zeros are whole records of code 0). The peak
+    // of the tool's process is that of the largest child this test reaped.
+    void largeFilesNeedNoMemory()
+    {
+        const QString items = m_dir.filePath(u"large/12   .stl"_s);
+        const QString dishes = m_dir.filePath(u"large/jidla.nrm"_s);
+        QVERIFY(writeFile(items, {}) && writeFile(dishes, {}));
+        QVERIFY(QFile::resize(items, 2'000'000LL * 32) && QFile::resize(dishes, 2'500'000LL * 13));
+
+        QProcess dump;
+        dump.start(QStringLiteral(TOOLS_BIN_DIR "/talirex-data"), {u"dump"_s, items});
+        qint64 lineCount = 0;
+        while (dump.state() != QProcess::NotRunning && dump.waitForReadyRead(120000)) {
+            lineCount += dump.readAllStandardOutput().count('\n');
+        }
+        dump.waitForFinished(120000); // false when it has finished already
+        QCOMPARE(dump.exitStatus(), QProcess::NormalExit);
+        const QByteArray rest = dump.readAllStandardOutput();
+        lineCount += rest.count('\n');
+        QCOMPARE(dump.exitCode(), 0);
+        QCOMPARE(lineCount, 2'000'000);
+
+        const ToolRun verify = runTool({u"verify"_s, u"large"_s}, m_dir.path());
+        QCOMPARE(verify.exitCode, 0);
+        QVERIFY2(verify.out.contains("jidla.nrm\tok\n"), verify.out.constData());
+
+        rusage children{};
+        QCOMPARE(getrusage(RUSAGE_CHILDREN, &children), 0);
+        QVERIFY2(children.ru_maxrss < 80 * 1024,
+                 qPrintable(u"the data tool's peak memory: %1 kB"_s.arg(children.ru_maxrss)));
     }
 };
 

@@ -301,10 +301,16 @@ void RegisterWindow::initialize(ProgressDialog *progress)
 {
     if (progress)
         progress->setWindowTitle(u"Načítám jídelníček"_s);
-    m_menu = loadMenu(m_startup.filePath(DirectoryRole::Normy, u"jidla.nrm"_s), [progress](int percent) {
-        if (progress)
-            progress->setPosition(percent);
-    });
+    QString menuRefused;
+    m_menu = loadMenu(
+        m_startup.filePath(DirectoryRole::Normy, u"jidla.nrm"_s),
+        [progress](int percent) {
+            if (progress)
+                progress->setPosition(percent);
+        },
+        &menuRefused);
+    if (!menuRefused.isEmpty())
+        showMessage(this, menuRefused, u"Načítám jídelníček"_s, MessageIcon::Error);
     loadStaff(m_startup.filePath(DirectoryRole::Normy, u"personal.nrm"_s), m_staff);
     // Whatever a crash interrupted is finished or undone before the first table opens.
     const QStringList restored

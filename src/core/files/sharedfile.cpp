@@ -18,73 +18,112 @@ namespace Talirex {
 // an opener of another open file description holding the marker that our
 // access or our denial collides with. Markers are taken before the check,
 // so of two clashing openers at least the later one sees the other.
+//
+// The markers lie so that what the common openers take, and what they look
+// for, are runs of neighbouring bytes: a run is taken, or probed, in one
+// call. A table (read, or read and write, letting others only read) then
+// costs one call to take and one to probe.
 
 namespace {
 
 constexpr off_t markerBase = off_t(1) << 62;
-enum Marker : off_t { HasRead = 0, HasWrite = 1, DeniesRead = 2, DeniesWrite = 3 };
+enum Marker : off_t { HasRead = 0, DeniesWrite = 1, HasWrite = 2, DeniesRead = 3, MarkerCount = 4 };
+
+// One bit per marker, bit n for the marker at markerBase + n.
+using MarkerSet = unsigned;
 
 struct Wants {
-    bool read, write, denyRead, denyWrite;
+    MarkerSet take; // the markers this opener holds
+    MarkerSet clashWith; // the markers that, held by another, refuse it
 };
+
+constexpr MarkerSet bit(Marker marker)
+{
+    return 1u << unsigned(marker);
+}
 
 Wants wantsOf(FileAccess access, FileSharing sharing)
 {
-    return {access != FileAccess::Write, access != FileAccess::Read,
-            sharing == FileSharing::OthersMayOnlyWrite || sharing == FileSharing::Exclusive,
-            sharing == FileSharing::OthersMayOnlyRead || sharing == FileSharing::Exclusive};
+    const bool read = access != FileAccess::Write;
+    const bool write = access != FileAccess::Read;
+    const bool denyRead = sharing == FileSharing::OthersMayOnlyWrite || sharing == FileSharing::Exclusive;
+    const bool denyWrite = sharing == FileSharing::OthersMayOnlyRead || sharing == FileSharing::Exclusive;
+    Wants w{0, 0};
+    if (read)
+        w.take |= bit(HasRead), w.clashWith |= bit(DeniesRead);
+    if (write)
+        w.take |= bit(HasWrite), w.clashWith |= bit(DeniesWrite);
+    if (denyRead)
+        w.take |= bit(DeniesRead), w.clashWith |= bit(HasRead);
+    if (denyWrite)
+        w.take |= bit(DeniesWrite), w.clashWith |= bit(HasWrite);
+    return w;
 }
 
-bool lockMarker(int fd, off_t marker)
+// Calls `each(first, length)` for every run of neighbouring markers in the
+// set; stops at the first call that returns false.
+template<typename Each>
+bool forEachRun(MarkerSet set, Each each)
 {
-    struct flock lock {
-    };
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = markerBase + marker;
-    lock.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    for (off_t at = 0; at < MarkerCount;) {
+        if (!(set & (1u << at))) {
+            ++at;
+            continue;
+        }
+        off_t end = at;
+        while (end < MarkerCount && (set & (1u << end)))
+            ++end;
+        if (!each(at, end - at))
+            return false;
+        at = end;
+    }
+    return true;
 }
 
-// True when another open file description holds a lock on the marker.
-bool markerHeldByOthers(int fd, off_t marker)
+struct flock markerRange(short type, off_t first, off_t length)
 {
-    struct flock probe {
+    struct flock range {
     };
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = markerBase + marker;
-    probe.l_len = 1;
-    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0)
-        return true; // cannot tell: be safe
-    return probe.l_type != F_UNLCK;
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = markerBase + first;
+    range.l_len = length;
+    return range;
 }
 
 bool takeMarkers(int fd, const Wants &w)
 {
-    return (!w.read || lockMarker(fd, HasRead)) && (!w.write || lockMarker(fd, HasWrite))
-           && (!w.denyRead || lockMarker(fd, DeniesRead)) && (!w.denyWrite || lockMarker(fd, DeniesWrite));
+    return forEachRun(w.take, [fd](off_t first, off_t length) {
+        struct flock lock = markerRange(F_RDLCK, first, length);
+        return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    });
 }
 
+// True when another open file description holds a lock on a marker that
+// clashes with ours.
 bool clashes(int fd, const Wants &w)
 {
-    return (w.read && markerHeldByOthers(fd, DeniesRead)) || (w.write && markerHeldByOthers(fd, DeniesWrite))
-           || (w.denyRead && markerHeldByOthers(fd, HasRead))
-           || (w.denyWrite && markerHeldByOthers(fd, HasWrite));
+    return !forEachRun(w.clashWith, [fd](off_t first, off_t length) {
+        struct flock probe = markerRange(F_WRLCK, first, length);
+        if (::fcntl(fd, F_OFD_GETLK, &probe) != 0)
+            return false; // cannot tell: be safe
+        return probe.l_type == F_UNLCK;
+    });
 }
 
 // The path may have been renamed or deleted between open() and locking.
-bool stillNamesSameFile(int fd, const QByteArray &path)
+bool stillNamesSameFile(const struct stat &opened, const QByteArray &path)
 {
-    struct stat byFd {
-    }, byPath{};
-    return ::fstat(fd, &byFd) == 0 && ::stat(path.constData(), &byPath) == 0 && byFd.st_dev == byPath.st_dev
-           && byFd.st_ino == byPath.st_ino;
+    struct stat byPath {
+    };
+    return ::stat(path.constData(), &byPath) == 0 && opened.st_dev == byPath.st_dev
+           && opened.st_ino == byPath.st_ino;
 }
 
 // Without O_NONBLOCK a FIFO under a data file's name would block the open
 // until some writer appears; it is refused below like any other file that
-// is not a regular one.
+// is not a regular one; the flag is cleared again on the regular files
+// that pass (F_SETFL 0: none of the flags it changes is wanted here).
 int openFlags(FileAccess access, FileCreation creation)
 {
     int flags = O_CLOEXEC | O_NONBLOCK;
@@ -120,6 +159,7 @@ struct RawOpen {
     OpenOutcome outcome;
     int fd = -1;
     QString error;
+    qint64 size = 0; // when opened
 };
 
 RawOpen openWithSharing(const QString &path, FileAccess access, FileSharing sharing, FileCreation creation)
@@ -136,8 +176,7 @@ RawOpen openWithSharing(const QString &path, FileAccess access, FileSharing shar
         }
         struct stat info {
         };
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-            || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
             ::close(fd);
             return {OpenOutcome::Failed, -1, u"není to běžný soubor"_s};
         }
@@ -151,7 +190,7 @@ RawOpen openWithSharing(const QString &path, FileAccess access, FileSharing shar
             ::close(fd);
             return {OpenOutcome::SharingViolation, -1, u"soubor je používán"_s};
         }
-        if (!stillNamesSameFile(fd, native)) {
+        if (!stillNamesSameFile(info, native)) {
             ::close(fd);
             if (creation == FileCreation::OpenExisting && !QFile::exists(path))
                 return {OpenOutcome::NotFound, -1, u"soubor neexistuje"_s};
@@ -162,7 +201,8 @@ RawOpen openWithSharing(const QString &path, FileAccess access, FileSharing shar
             ::close(fd);
             return {OpenOutcome::Failed, -1, QString::fromLocal8Bit(std::strerror(err))};
         }
-        return {OpenOutcome::Opened, fd, {}};
+        const qint64 size = creation == FileCreation::CreateTruncate ? 0 : qint64(info.st_size);
+        return {OpenOutcome::Opened, fd, {}, size};
     }
     return {OpenOutcome::SharingViolation, -1, u"soubor je právě přejmenováván"_s};
 }
@@ -186,55 +226,113 @@ OpenOutcome SharedFile::open(FileAccess access, FileSharing sharing, FileCreatio
     m_errorText = raw.error;
     if (raw.outcome != OpenOutcome::Opened)
         return raw.outcome;
-    m_file = std::make_unique<QFile>();
+    m_fd = raw.fd;
+    m_openedSize = raw.size;
     // Writers go unbuffered: a write either reaches the file at once or
     // fails at once, never later at close.
-    const QIODevice::OpenMode mode
-        = access == FileAccess::Read ? qtMode(access) : qtMode(access) | QIODevice::Unbuffered;
-    if (!m_file->open(raw.fd, mode, QFileDevice::AutoCloseHandle)) {
-        ::close(raw.fd);
-        m_errorText = m_file->errorString();
-        m_file.reset();
-        return OpenOutcome::Failed;
-    }
+    m_mode = access == FileAccess::Read ? qtMode(access) : qtMode(access) | QIODevice::Unbuffered;
     return OpenOutcome::Opened;
 }
 
 bool SharedFile::isOpen() const
 {
-    return m_file && m_file->isOpen();
+    return m_fd >= 0;
 }
 
 void SharedFile::close()
 {
     if (m_file) {
-        m_file->close(); // closing the descriptor releases its locks
+        m_file->close();
         m_file.reset();
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd); // closing the descriptor releases its locks
+        m_fd = -1;
     }
 }
 
 QFile &SharedFile::device()
 {
-    Q_ASSERT(m_file);
+    Q_ASSERT(isOpen());
+    if (!m_file) {
+        m_file = std::make_unique<QFile>();
+        if (!m_file->open(m_fd, m_mode, QFileDevice::DontCloseHandle))
+            m_errorText = m_file->errorString();
+    }
     return *m_file;
 }
 
 bool SharedFile::flushToDisk()
 {
-    if (!isOpen() || !m_file->flush())
+    if (!isOpen() || (m_file && !m_file->flush()))
         return false;
-    return ::fsync(m_file->handle()) == 0;
+    return ::fsync(m_fd) == 0;
 }
+
+qint64 SharedFile::size() const
+{
+    struct stat info {
+    };
+    return isOpen() && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
+}
+
+std::optional<QByteArray> SharedFile::readWhole(qint64 offset)
+{
+    if (!isOpen() || offset < 0)
+        return std::nullopt;
+    // Sized by the file as opened, one byte more: a read that stops short
+    // exactly at that size has met the end, and no second call is needed.
+    // A file that grew meanwhile (only where others may write) fills the
+    // extra byte and is read on to its end.
+    const qint64 expected = qMax<qint64>(0, m_openedSize - offset);
+    QByteArray bytes(expected + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        const ssize_t n = ::pread(m_fd, bytes.data() + got, size_t(bytes.size() - got), offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += n;
+        if (got == expected && got < bytes.size())
+            break;
+        if (got == bytes.size())
+            bytes.resize(bytes.size() * 2);
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
+namespace {
+
+bool writeAllAt(int fd, const QByteArray &bytes, off_t offset)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
 
 bool appendWholeRecord(SharedFile &file, const QByteArray &record)
 {
-    if (!file.isOpen() || record.isEmpty())
+    struct stat info {
+    };
+    if (!file.isOpen() || record.isEmpty() || ::fstat(file.handle(), &info) != 0)
         return false;
-    QFile &device = file.device();
-    const qint64 end = device.size() - device.size() % record.size();
-    if ((end != device.size() && !device.resize(end)) || !device.seek(end)
-        || device.write(record) != record.size() || !file.flushToDisk()) {
-        device.resize(end);
+    const off_t end = info.st_size - info.st_size % record.size();
+    if ((end != info.st_size && ::ftruncate(file.handle(), end) != 0)
+        || !writeAllAt(file.handle(), record, end) || !file.flushToDisk()) {
+        [[maybe_unused]] const int ignored = ::ftruncate(file.handle(), end);
         return false;
     }
     return true;

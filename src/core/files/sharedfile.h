@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Talirex {
 
@@ -44,17 +45,33 @@ public:
     bool isOpen() const;
     void close();
 
-    // The open file for reading and writing; valid while isOpen().
+    // The open file for reading and writing; valid while isOpen(). Made on
+    // first use: readers that take the whole file with readWhole() need no
+    // QFile (and none of the calls it makes to the system).
     QFile &device();
     // Pushes written data through to the disk; false when that failed.
     bool flushToDisk();
 
+    // The bytes from `offset` to the end in one read where the file allows,
+    // leaving the file position alone; nothing when reading failed.
+    std::optional<QByteArray> readWhole(qint64 offset = 0);
+
+    // The file's size now; -1 when it cannot be told.
+    qint64 size() const;
+    // Its size when it was opened (no call to the system): exact while
+    // nobody else may write.
+    qint64 sizeWhenOpened() const { return m_openedSize; }
+    // The file descriptor; valid while isOpen().
+    int handle() const { return m_fd; }
     const QString &path() const { return m_path; }
     QString errorText() const { return m_errorText; }
 
 private:
     QString m_path;
     QString m_errorText;
+    int m_fd = -1;
+    qint64 m_openedSize = 0;
+    QIODevice::OpenMode m_mode;
     std::unique_ptr<QFile> m_file;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/files/sharedfile.h"
 #include "core/inspect/recordjson.h"
+#include "core/records/normfile.h"
 #include "core/records/selectionfile.h"
 #include "core/sales/salesreader.h"
 #include "core/tables/crashrecovery.h"
@@ -29,85 +30,85 @@ constexpr KindName kindNames[] = {
     {DataFileKind::Corrections, u"corrections"},
 };
 
+// Each record goes out as JSON the moment it is read; nothing is kept, so
+// a file of any size takes the same memory.
 template<typename Record, typename ToJson>
-DataFileDump dumpOf(const RecordsRead<Record> &read, ToJson toJson)
+DataFileDamage scanOf(RecordsRead<Record> (*read)(QIODevice &, const RecordSink<Record> &), QIODevice &device,
+                      ToJson toJson, const JsonLineSink &each)
 {
-    DataFileDump dump;
-    dump.records.reserve(read.records.size());
-    for (const Record &record : read.records)
-        dump.records.append(toJson(record));
-    dump.damagedAt = read.damagedAt;
-    dump.reason = read.reason;
-    return dump;
+    const RecordsRead<Record> read_ = read(device, [&](Record &&record) {
+        each(toJson(record));
+        return true;
+    });
+    return {read_.damagedAt, read_.reason};
 }
 
 // An item-less recipe is never written (saving one removes the block), so a
 // block of no lines is damage; the blocks before it are listed.
 template<typename Norm, typename ToJson>
-DataFileDump dumpNorms(const RecordsRead<Norm> &read, ToJson toJson)
+DataFileDamage scanNorms(RecordsRead<Norm> (*read)(QIODevice &, const RecordSink<Norm> &), QIODevice &device,
+                         ToJson toJson, const JsonLineSink &each)
 {
-    DataFileDump dump;
-    qint64 offset = 0;
-    for (const Norm &norm : read.records) {
+    DataFileDamage damage;
+    qint64 offset = device.pos();
+    const RecordsRead<Norm> read_ = read(device, [&](Norm &&norm) {
         if (norm.lines.isEmpty()) {
-            dump.damagedAt = offset;
-            dump.reason = u"norm block of no lines"_s;
-            return dump;
+            damage = {offset, u"norm block of no lines"_s};
+            return false;
         }
-        dump.records.append(toJson(norm));
+        each(toJson(norm));
         offset += Norm::HeaderSize + qint64(norm.lines.size()) * NormEntry::Size;
-    }
-    dump.damagedAt = read.damagedAt;
-    dump.reason = read.reason;
-    return dump;
+        return true;
+    });
+    if (damage.isWhole())
+        damage = {read_.damagedAt, read_.reason};
+    return damage;
 }
 
 // Journals and closings go through the sales reader, so that the tool calls
 // damaged what the sales programs refuse (a control byte in a table name, a
 // line count of 0) at the same place. An account cut short by the end of
 // the data is not listed: the damage line stands for it.
-class AccountDump : public SalesVisitor
+class AccountScan : public SalesVisitor
 {
 public:
-    AccountDump(DataFileDump &dump, bool onlyOne)
-        : m_dump(dump),
+    AccountScan(DataFileDamage &damage, const JsonLineSink &each, bool onlyOne)
+        : m_damage(damage),
+          m_each(each),
           m_onlyOne(onlyOne)
     {
     }
 
     void account(const AccountHeader &header, QByteArrayView, qint64 offset) override
     {
-        if (m_onlyOne && m_accounts++ == 1 && m_dump.isWhole()) {
-            m_dump.damagedAt = offset;
-            m_dump.reason = u"more than one account in a closed-account file"_s;
-        }
+        if (m_onlyOne && m_accounts++ == 1 && m_damage.isWhole())
+            m_damage = {offset, u"more than one account in a closed-account file"_s};
         m_account = {header, {}};
     }
     void item(const ItemRecord &item, QByteArrayView) override { m_account.items.append(item); }
     void accountEnd() override
     {
-        if (m_dump.isWhole() && m_account.items.size() == m_account.header.itemCount())
-            m_dump.records.append(accountJson(m_account));
+        if (m_damage.isWhole() && m_account.items.size() == m_account.header.itemCount())
+            m_each(accountJson(m_account));
     }
 
 private:
-    DataFileDump &m_dump;
+    DataFileDamage &m_damage;
+    const JsonLineSink &m_each;
     bool m_onlyOne;
     int m_accounts = 0;
     AccountRecord m_account;
 };
 
 // A closed-account file holds exactly one account; journals any number.
-DataFileDump dumpAccounts(QIODevice &device, bool onlyOne)
+DataFileDamage scanAccounts(QIODevice &device, const JsonLineSink &each, bool onlyOne)
 {
-    DataFileDump dump;
-    AccountDump visitor(dump, onlyOne);
+    DataFileDamage damage;
+    AccountScan visitor(damage, each, onlyOne);
     const SalesReadOutcome outcome = readSales(device, visitor);
-    if (dump.isWhole()) {
-        dump.damagedAt = outcome.problemAt;
-        dump.reason = outcome.reason;
-    }
-    return dump;
+    if (damage.isWhole())
+        damage = {outcome.problemAt, outcome.reason};
+    return damage;
 }
 
 // The split dialog's work file is named after the table ("12   .tmp");
@@ -176,33 +177,43 @@ QByteArray DataFileDump::jsonLines() const
     return text;
 }
 
-DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind)
+DataFileDamage scanDataFile(QIODevice &device, DataFileKind kind, const JsonLineSink &each)
 {
     switch (kind) {
     case DataFileKind::Dishes:
-        return dumpOf(readDishRecords(device), dishJson);
+        return scanOf(readDishRecords, device, dishJson, each);
     case DataFileKind::Materials:
-        return dumpOf(readMaterialRecords(device), materialJson);
+        return scanOf(readMaterialRecords, device, materialJson, each);
     case DataFileKind::DishNorms:
-        return dumpNorms(readDishNorms(device), dishNormJson);
+        return scanNorms(readDishNorms, device, dishNormJson, each);
     case DataFileKind::MaterialNorms:
-        return dumpNorms(readMaterialNorms(device), materialNormJson);
+        return scanNorms(readMaterialNorms, device, materialNormJson, each);
     case DataFileKind::Selection:
-        return dumpOf(readSelection(device), selectionCodeJson);
+        return scanOf(readSelection, device, selectionCodeJson, each);
     case DataFileKind::Staff:
-        return dumpOf(readStaffRecords(device), staffJson);
+        return scanOf(readStaffRecords, device, staffJson, each);
     case DataFileKind::Discounts:
-        return dumpOf(readDiscountRecords(device), discountJson);
+        return scanOf(readDiscountRecords, device, discountJson, each);
     case DataFileKind::Items:
-        return dumpOf(readItemRecords(device), itemJson);
+        return scanOf(readItemRecords, device, itemJson, each);
     case DataFileKind::Accounts:
-        return dumpAccounts(device, false);
+        return scanAccounts(device, each, false);
     case DataFileKind::ClosedAccount:
-        return dumpAccounts(device, true);
+        return scanAccounts(device, each, true);
     case DataFileKind::Corrections:
-        return dumpOf(readCorrectionRecords(device), correctionJson);
+        return scanOf(readCorrectionRecords, device, correctionJson, each);
     }
     return {};
+}
+
+DataFileDump dumpDataFile(QIODevice &device, DataFileKind kind)
+{
+    DataFileDump dump;
+    const DataFileDamage damage
+        = scanDataFile(device, kind, [&dump](const QByteArray &json) { dump.records.append(json); });
+    dump.damagedAt = damage.damagedAt;
+    dump.reason = damage.reason;
+    return dump;
 }
 
 QString DataFileCheck::verdict() const
@@ -238,14 +249,15 @@ DataFileCheck checkDataFile(const QString &path, DataFileKind kind)
         check.reason = file.errorText();
         return check;
     }
-    const DataFileDump dump = dumpDataFile(file.device(), kind);
+    // Record by record, keeping none: the check needs only where it ends.
+    const DataFileDamage damage = scanDataFile(file.device(), kind, [](const QByteArray &) {});
     if (file.device().error() != QFileDevice::NoError) {
         check.state = DataFileCheck::State::Unreadable;
         check.reason = file.device().errorString();
-    } else if (!dump.isWhole()) {
+    } else if (!damage.isWhole()) {
         check.state = DataFileCheck::State::Damaged;
-        check.damagedAt = dump.damagedAt;
-        check.reason = dump.reason;
+        check.damagedAt = damage.damagedAt;
+        check.reason = damage.reason;
     }
     return check;
 }

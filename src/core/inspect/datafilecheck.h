@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace Talirex {
@@ -34,6 +35,20 @@ std::optional<DataFileKind> dataFileKindOfName(const QString &fileName);
 std::optional<DataFileKind> dataFileKindOfOption(const QString &option);
 QStringList dataFileKindOptions();
 
+struct DataFileDamage {
+    qint64 damagedAt = -1;
+    QString reason;
+
+    bool isWhole() const { return damagedAt < 0; }
+};
+
+// Hands each record of the file to `each` as one JSON object (no line end)
+// as soon as it is read, keeping none: memory does not grow with the file.
+// The damage, if any, is returned; the records before it were handed on.
+using JsonLineSink = std::function<void(const QByteArray &json)>;
+DataFileDamage scanDataFile(QIODevice &device, DataFileKind kind, const JsonLineSink &each);
+
+// The same records collected (small files and tests).
 struct DataFileDump {
     QList<QByteArray> records; // one JSON object each, no line end
     qint64 damagedAt = -1;

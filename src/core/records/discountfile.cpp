@@ -48,9 +48,9 @@ QByteArray discountRecordBytes(const Discount &discount)
     return w.result();
 }
 
-RecordsRead<Discount> readDiscountRecords(QIODevice &device)
+RecordsRead<Discount> readDiscountRecords(QIODevice &device, const RecordSink<Discount> &sink)
 {
-    return readRecordsToEnd(device, readDiscountRecord, u"incomplete discount record"_s);
+    return readRecordsToEnd(device, readDiscountRecord, u"incomplete discount record"_s, sink);
 }
 
 QByteArray discountListBytes(const QList<Discount> &discounts)
@@ -60,7 +60,8 @@ QByteArray discountListBytes(const QList<Discount> &discounts)
 
 RecordsRead<Discount> readDiscounts(const QString &path)
 {
-    return readSharedFile(path, [](QIODevice &device) { return readDiscountRecords(device); });
+    return readSharedFile(path, FileLimit::Discounts,
+                          [](QIODevice &device) { return readDiscountRecords(device); });
 }
 
 FileWriteResult writeDiscounts(const QString &path, const QList<Discount> &discounts)

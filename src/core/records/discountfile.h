@@ -31,7 +31,7 @@ struct Discount {
 std::optional<Discount> readDiscountRecord(QIODevice &device);
 QByteArray discountRecordBytes(const Discount &discount);
 
-RecordsRead<Discount> readDiscountRecords(QIODevice &device);
+RecordsRead<Discount> readDiscountRecords(QIODevice &device, const RecordSink<Discount> &sink = {});
 QByteArray discountListBytes(const QList<Discount> &discounts);
 
 // The discounts of the file in file order (missing: none).

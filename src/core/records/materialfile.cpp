@@ -51,9 +51,9 @@ bool writeMaterialRecord(QIODevice &device, const RawMaterial &material)
     return device.write(bytes) == bytes.size();
 }
 
-RecordsRead<RawMaterial> readMaterialRecords(QIODevice &device)
+RecordsRead<RawMaterial> readMaterialRecords(QIODevice &device, const RecordSink<RawMaterial> &sink)
 {
-    return readRecordsToEnd(device, readMaterialRecord, u"incomplete raw-material record"_s);
+    return readRecordsToEnd(device, readMaterialRecord, u"incomplete raw-material record"_s, sink);
 }
 
 QByteArray materialListBytes(const QList<RawMaterial> &materials)
@@ -63,7 +63,8 @@ QByteArray materialListBytes(const QList<RawMaterial> &materials)
 
 RecordsRead<RawMaterial> loadMaterials(const QString &path)
 {
-    return readSharedFile(path, [](QIODevice &device) { return readMaterialRecords(device); });
+    return readSharedFile(path, FileLimit::Materials,
+                          [](QIODevice &device) { return readMaterialRecords(device); });
 }
 
 FileWriteResult saveMaterials(const QString &path, const QList<RawMaterial> &materials)

@@ -40,7 +40,7 @@ std::optional<RawMaterial> readMaterialRecord(QIODevice &device);
 QByteArray materialRecordBytes(const RawMaterial &material);
 bool writeMaterialRecord(QIODevice &device, const RawMaterial &material);
 
-RecordsRead<RawMaterial> readMaterialRecords(QIODevice &device);
+RecordsRead<RawMaterial> readMaterialRecords(QIODevice &device, const RecordSink<RawMaterial> &sink = {});
 QByteArray materialListBytes(const QList<RawMaterial> &materials);
 
 // The raw materials of the file (missing or held by a writer: none).

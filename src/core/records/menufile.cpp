@@ -54,9 +54,9 @@ bool writeDishRecord(QIODevice &device, const Dish &dish)
     return device.write(bytes) == bytes.size();
 }
 
-RecordsRead<Dish> readDishRecords(QIODevice &device)
+RecordsRead<Dish> readDishRecords(QIODevice &device, const RecordSink<Dish> &sink)
 {
-    return readRecordsToEnd(device, readDishRecord, u"incomplete dish record"_s);
+    return readRecordsToEnd(device, readDishRecord, u"incomplete dish record"_s, sink);
 }
 
 QByteArray dishListBytes(const QList<Dish> &dishes)
@@ -66,7 +66,7 @@ QByteArray dishListBytes(const QList<Dish> &dishes)
 
 RecordsRead<Dish> loadDishes(const QString &path)
 {
-    return readSharedFile(path, [](QIODevice &device) { return readDishRecords(device); });
+    return readSharedFile(path, FileLimit::Menu, [](QIODevice &device) { return readDishRecords(device); });
 }
 
 FileWriteResult saveDishes(const QString &path, const QList<Dish> &dishes)
@@ -82,22 +82,28 @@ NameValueList menuList(const QList<Dish> &dishes)
     return menu;
 }
 
-NameValueList loadMenu(const QString &path, const std::function<void(int)> &progress)
+NameValueList loadMenu(const QString &path, const std::function<void(int)> &progress, QString *refused)
 {
-    return readSharedFile(path, [&](QIODevice &device) {
-        NameValueList menu;
-        const qint64 size = device.size();
-        while (!device.atEnd()) {
-            const std::optional<Dish> dish = readDishRecord(device);
-            if (!dish)
-                break;
-            menu.append(dish->codeText(),
-                        menuEntryValue(dish->name, dish->price, dish->group, dish->vatClass));
-            if (progress && size > 0)
-                progress(int(std::lround(double(device.pos()) * 100.0 / double(size))));
-        }
-        return menu;
-    });
+    return readSharedFile(
+        path, FileLimit::Menu,
+        [&](QIODevice &device) {
+            NameValueList menu;
+            const qint64 size = device.size();
+            int reported = -1;
+            while (!device.atEnd()) {
+                const std::optional<Dish> dish = readDishRecord(device);
+                if (!dish)
+                    break;
+                menu.append(dish->codeText(),
+                            menuEntryValue(dish->name, dish->price, dish->group, dish->vatClass));
+                const int percent
+                    = size > 0 ? int(std::lround(double(device.pos()) * 100.0 / double(size))) : 0;
+                if (progress && percent != reported)
+                    progress(reported = percent); // once per percent, not once per dish
+            }
+            return menu;
+        },
+        refused);
 }
 
 } // namespace Talirex

@@ -40,7 +40,7 @@ std::optional<Dish> readDishRecord(QIODevice &device);
 QByteArray dishRecordBytes(const Dish &dish);
 bool writeDishRecord(QIODevice &device, const Dish &dish);
 
-RecordsRead<Dish> readDishRecords(QIODevice &device);
+RecordsRead<Dish> readDishRecords(QIODevice &device, const RecordSink<Dish> &sink = {});
 QByteArray dishListBytes(const QList<Dish> &dishes);
 
 // The dishes of the file (missing or held by a writer: none).
@@ -53,7 +53,9 @@ FileWriteResult saveDishes(const QString &path, const QList<Dish> &dishes);
 // class, in file order.
 NameValueList menuList(const QList<Dish> &dishes);
 // Reads the file into the menu list, reporting after each dish how far it
-// got in percent of the file's size.
-NameValueList loadMenu(const QString &path, const std::function<void(int percent)> &progress = {});
+// got in percent of the file's size. A file far beyond any real menu is
+// not read: the list is empty and `refused` gets oversizedFileText().
+NameValueList loadMenu(const QString &path, const std::function<void(int percent)> &progress = {},
+                       QString *refused = nullptr);
 
 } // namespace Talirex

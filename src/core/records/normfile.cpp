@@ -166,7 +166,7 @@ MaterialCode materialOfKey(const QByteArray &key)
 std::optional<QList<NormEntry>> findLines(const QString &path, const NormLayout &layout,
                                           const QByteArray &key)
 {
-    return readSharedFile(path, [&](QIODevice &device) -> std::optional<QList<NormEntry>> {
+    return readSharedFile(path, FileLimit::Norms, [&](QIODevice &device) -> std::optional<QList<NormEntry>> {
         std::optional<RawBlock> block = findBlock(device, layout, key);
         if (!block)
             return std::nullopt;
@@ -181,26 +181,47 @@ NormEntry normEntryFromText(const QString &materialCode, float quantity)
     return {MaterialCode::fromText(materialCode), quantity};
 }
 
-RecordsRead<DishNorm> readDishNorms(QIODevice &device)
+namespace {
+
+template<typename Norm, typename FromBlock>
+RecordsRead<Norm> readNorms(QIODevice &device, const NormLayout &layout, FromBlock fromBlock,
+                            const RecordSink<Norm> &sink)
 {
-    const RecordsRead<RawBlock> blocks = readBlocks(device, dishLayout);
-    RecordsRead<DishNorm> result;
-    for (const RawBlock &block : blocks.records)
-        result.records.append({qFromLittleEndian<quint16>(block.key.constData()), block.lines});
-    result.damagedAt = blocks.damagedAt;
-    result.reason = blocks.reason;
+    RecordsRead<Norm> result;
+    while (!device.atEnd()) {
+        const qint64 offset = device.pos();
+        QString why;
+        const std::optional<RawBlock> block = readBlock(device, layout, why);
+        if (!block) {
+            result.markDamaged(offset, why);
+            break;
+        }
+        if (!keepRecord(result, sink, fromBlock(*block)))
+            break;
+    }
     return result;
 }
 
-RecordsRead<MaterialNorm> readMaterialNorms(QIODevice &device)
+} // namespace
+
+RecordsRead<DishNorm> readDishNorms(QIODevice &device, const RecordSink<DishNorm> &sink)
 {
-    const RecordsRead<RawBlock> blocks = readBlocks(device, materialLayout);
-    RecordsRead<MaterialNorm> result;
-    for (const RawBlock &block : blocks.records)
-        result.records.append({materialOfKey(block.key), block.lines});
-    result.damagedAt = blocks.damagedAt;
-    result.reason = blocks.reason;
-    return result;
+    return readNorms<DishNorm>(
+        device, dishLayout,
+        [](const RawBlock &block) {
+            return DishNorm{qFromLittleEndian<quint16>(block.key.constData()), block.lines};
+        },
+        sink);
+}
+
+RecordsRead<MaterialNorm> readMaterialNorms(QIODevice &device, const RecordSink<MaterialNorm> &sink)
+{
+    return readNorms<MaterialNorm>(
+        device, materialLayout,
+        [](const RawBlock &block) {
+            return MaterialNorm{materialOfKey(block.key), block.lines};
+        },
+        sink);
 }
 
 QByteArray dishNormBytes(const DishNorm &norm)
@@ -225,12 +246,13 @@ QByteArray withMaterialNormReplaced(const QByteArray &file, const MaterialNorm &
 
 RecordsRead<DishNorm> enumerateDishNorms(const QString &path)
 {
-    return readSharedFile(path, [](QIODevice &device) { return readDishNorms(device); });
+    return readSharedFile(path, FileLimit::Norms, [](QIODevice &device) { return readDishNorms(device); });
 }
 
 RecordsRead<MaterialNorm> enumerateMaterialNorms(const QString &path)
 {
-    return readSharedFile(path, [](QIODevice &device) { return readMaterialNorms(device); });
+    return readSharedFile(path, FileLimit::Norms,
+                          [](QIODevice &device) { return readMaterialNorms(device); });
 }
 
 std::optional<QList<NormEntry>> findDishNorm(const QString &path, quint16 dish)

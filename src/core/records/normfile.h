@@ -50,8 +50,8 @@ NormEntry normEntryFromText(const QString &materialCode, float quantity);
 
 // The blocks of a norm file in file order. A header announcing more lines
 // than the file still holds ends the reading there.
-RecordsRead<DishNorm> readDishNorms(QIODevice &device);
-RecordsRead<MaterialNorm> readMaterialNorms(QIODevice &device);
+RecordsRead<DishNorm> readDishNorms(QIODevice &device, const RecordSink<DishNorm> &sink = {});
+RecordsRead<MaterialNorm> readMaterialNorms(QIODevice &device, const RecordSink<MaterialNorm> &sink = {});
 
 // One block as stored; nothing for a block without lines.
 QByteArray dishNormBytes(const DishNorm &norm);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/sharedfile.h"
+#include "core/records/filelimits.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -30,11 +32,26 @@ struct RecordsRead {
     }
 };
 
+// Where a reader hands each record as soon as it is read, instead of
+// keeping a list: the data tool goes through files of any size with it.
+// Returning false stops the reading there.
+template<typename Record>
+using RecordSink = std::function<bool(Record &&)>;
+
+template<typename Record>
+bool keepRecord(RecordsRead<Record> &result, const RecordSink<Record> &sink, Record &&record)
+{
+    if (sink)
+        return sink(std::move(record));
+    result.records.append(std::move(record));
+    return true;
+}
+
 // Reads records one after another until the data ends. The first record
 // that cannot be read in full ends the list; `incomplete` says why.
 template<typename Record>
 RecordsRead<Record> readRecordsToEnd(QIODevice &device, std::optional<Record> (*readOne)(QIODevice &),
-                                     const QString &incomplete)
+                                     const QString &incomplete, const RecordSink<Record> &sink = {})
 {
     RecordsRead<Record> result;
     while (!device.atEnd()) {
@@ -44,7 +61,8 @@ RecordsRead<Record> readRecordsToEnd(QIODevice &device, std::optional<Record> (*
             result.markDamaged(offset, incomplete);
             break;
         }
-        result.records.append(std::move(*record));
+        if (!keepRecord(result, sink, std::move(*record)))
+            break;
     }
     return result;
 }
@@ -54,7 +72,8 @@ RecordsRead<Record> readRecordsToEnd(QIODevice &device, std::optional<Record> (*
 // The data is read in blocks of many records: a file held for writing is
 // unbuffered, and a read per record would be a system call per record.
 template<typename Record>
-RecordsRead<Record> readFixedRecords(QIODevice &device, const QString &incomplete)
+RecordsRead<Record> readFixedRecords(QIODevice &device, const QString &incomplete,
+                                     const RecordSink<Record> &sink = {})
 {
     constexpr qint64 BlockSize = 2048 * qint64(Record::Size);
     RecordsRead<Record> result;
@@ -68,7 +87,8 @@ RecordsRead<Record> readFixedRecords(QIODevice &device, const QString &incomplet
         const qsizetype whole = pending.size() - pending.size() % Record::Size;
         const QByteArrayView bytes(pending);
         for (qsizetype at = 0; at < whole; at += Record::Size)
-            result.records.append(Record::fromBytes(bytes.sliced(at, Record::Size)));
+            if (!keepRecord(result, sink, Record::fromBytes(bytes.sliced(at, Record::Size))))
+                return result;
         offset += whole;
         pending.remove(0, whole);
     }
@@ -87,13 +107,27 @@ QByteArray recordListBytes(const QList<Record> &records, QByteArray (*bytesOf)(c
 }
 
 // Runs the reader over the file opened for reading while others may only
-// read. A missing file, or one that cannot be opened, reads as empty.
+// read. A missing file, or one that cannot be opened, reads as empty. A
+// file larger than maxBytes (see filelimits.h) is not read at all: a
+// RecordsRead comes back damaged at 0 with oversizedFileText(), and
+// `refused`, when given, gets that text.
 template<typename Reader>
-auto readSharedFile(const QString &path, Reader reader) -> decltype(reader(std::declval<QIODevice &>()))
+auto readSharedFile(const QString &path, qint64 maxBytes, Reader reader, QString *refused = nullptr)
+    -> decltype(reader(std::declval<QIODevice &>()))
 {
+    using Result = decltype(reader(std::declval<QIODevice &>()));
     SharedFile file(path);
     if (file.open(FileAccess::Read, FileSharing::OthersMayOnlyRead) != OpenOutcome::Opened)
         return {};
+    if (file.size() > maxBytes) {
+        const QString text = oversizedFileText(path);
+        if (refused)
+            *refused = text;
+        Result result{};
+        if constexpr (requires(Result & r) { r.markDamaged(qint64(0), text); })
+            result.markDamaged(0, text);
+        return result;
+    }
     return reader(file.device());
 }
 

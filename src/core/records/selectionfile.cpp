@@ -23,28 +23,47 @@ bool isDishCodeText(QByteArrayView line)
 
 } // namespace
 
-RecordsRead<QString> readSelection(QIODevice &device)
+RecordsRead<QString> readSelection(QIODevice &device, const RecordSink<QString> &sink)
 {
+    // Read in blocks, line by line: a dish code is a few digits, so a line
+    // that runs on past LongestLine without ending is damage already.
+    constexpr qsizetype LongestLine = 64;
     RecordsRead<QString> result;
-    const qint64 start = device.pos();
-    const QByteArray content = device.readAll();
-    qsizetype lineStart = 0;
-    while (lineStart < content.size()) {
-        qsizetype lineEnd = content.indexOf('\n', lineStart);
-        const qsizetype next = lineEnd < 0 ? content.size() : lineEnd + 1;
-        if (lineEnd < 0)
-            lineEnd = content.size();
-        QByteArrayView line(content.constData() + lineStart, lineEnd - lineStart);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty()) {
-            if (!isDishCodeText(line)) {
-                result.markDamaged(start + lineStart, u"line is not a dish code"_s);
+    qint64 lineOffset = device.pos();
+    QByteArray pending;
+    bool ended = false;
+    while (!ended) {
+        const QByteArray block = device.read(64 * 1024);
+        ended = block.isEmpty();
+        pending += block;
+        qsizetype lineStart = 0;
+        for (;;) {
+            qsizetype lineEnd = pending.indexOf('\n', lineStart);
+            if (lineEnd < 0 && !(ended && lineStart < pending.size())) {
+                if (pending.size() - lineStart > LongestLine) {
+                    result.markDamaged(lineOffset, u"line is not a dish code"_s);
+                    return result;
+                }
                 break;
             }
-            result.records.append(fromCp1250(line));
+            const qsizetype next = lineEnd < 0 ? pending.size() : lineEnd + 1;
+            if (lineEnd < 0)
+                lineEnd = pending.size();
+            QByteArrayView line(pending.constData() + lineStart, lineEnd - lineStart);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (!line.isEmpty()) {
+                if (!isDishCodeText(line)) {
+                    result.markDamaged(lineOffset, u"line is not a dish code"_s);
+                    return result;
+                }
+                if (!keepRecord(result, sink, fromCp1250(line)))
+                    return result;
+            }
+            lineOffset += next - lineStart;
+            lineStart = next;
         }
-        lineStart = next;
+        pending.remove(0, lineStart);
     }
     return result;
 }
@@ -59,7 +78,8 @@ QByteArray selectionBytes(const QStringList &codes)
 
 RecordsRead<QString> loadSelection(const QString &path)
 {
-    return readSharedFile(path, [](QIODevice &device) { return readSelection(device); });
+    return readSharedFile(path, FileLimit::Selection,
+                          [](QIODevice &device) { return readSelection(device); });
 }
 
 FileWriteResult saveSelection(const QString &path, const QStringList &codes)

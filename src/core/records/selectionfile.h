@@ -13,7 +13,7 @@ namespace Talirex {
 // code text (four digits) per line, lines ended by CR LF, no header.
 // Reading also takes LF line ends, a last line without an end and skips
 // empty lines; it stops at the first line that is not a dish code text.
-RecordsRead<QString> readSelection(QIODevice &device);
+RecordsRead<QString> readSelection(QIODevice &device, const RecordSink<QString> &sink = {});
 QByteArray selectionBytes(const QStringList &codes);
 
 // The codes of the selection file, in file order (missing: none).

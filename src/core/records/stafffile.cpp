@@ -128,9 +128,9 @@ bool StaffList::remove(QChar code)
     return m_staff.removeIf([&](const Employee &p) { return sameCode(p.code, code); }) > 0;
 }
 
-RecordsRead<Employee> readStaffRecords(QIODevice &device)
+RecordsRead<Employee> readStaffRecords(QIODevice &device, const RecordSink<Employee> &sink)
 {
-    return readRecordsToEnd(device, readStaffRecord, u"incomplete staff record"_s);
+    return readRecordsToEnd(device, readStaffRecord, u"incomplete staff record"_s, sink);
 }
 
 QByteArray staffRecordBytes(const Employee &person)
@@ -164,6 +164,8 @@ bool loadStaff(const QString &path, StaffList &list)
     SharedFile file(path);
     if (file.open(FileAccess::Read, FileSharing::OthersMayOnlyRead) != OpenOutcome::Opened)
         return false;
+    if (file.size() > FileLimit::Staff)
+        return false; // far beyond any real staff: damaged, and not read whole
     const RecordsRead<Employee> read = readStaffRecords(file.device());
     for (const Employee &person : read.records)
         list.put(person);

@@ -70,7 +70,7 @@ bool saveStaff(const StaffList &list, const QString &path);
 
 // The records of a staff file in file order, later duplicates included,
 // passwords unscrambled.
-RecordsRead<Employee> readStaffRecords(QIODevice &device);
+RecordsRead<Employee> readStaffRecords(QIODevice &device, const RecordSink<Employee> &sink = {});
 // One record as stored. Name and password are cut to 255 bytes and the
 // password is scrambled with the stored name; the birth number is cut or
 // padded with zero bytes to ten.

@@ -22,7 +22,7 @@ QByteArray renumbered(const QByteArray &current, int cancelledClass, Read read, 
     QBuffer buffer;
     buffer.setData(current);
     buffer.open(QIODevice::ReadOnly);
-    const RecordsRead<Record> records = read(buffer);
+    const RecordsRead<Record> records = read(buffer, {});
     QByteArray result;
     for (Record record : records.records) {
         record.vatClass = renumberedVatClass(record.vatClass, cancelledClass);

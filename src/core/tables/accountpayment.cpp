@@ -3,6 +3,7 @@
 #include "core/files/durablefile.h"
 #include "core/files/filewait.h"
 #include "core/files/sharedfile.h"
+#include "core/records/filelimits.h"
 #include "core/tables/tablerecords.h"
 
 #include <QBuffer>
@@ -59,7 +60,7 @@ PaymentOutcome moveToJournal(const QString &closedFilePath, const JournalPaths &
         if (bytes && journalHolds(parseJournal(*bytes), *shown))
             return PaymentOutcome::AlreadyPaid;
     }
-    if (closedOpened != OpenOutcome::Opened)
+    if (closedOpened != OpenOutcome::Opened || closed.size() > FileLimit::Table)
         return PaymentOutcome::AccountUnreadable;
     const QByteArray accountBytes = closed.device().readAll();
     if (accountBytes.size() < AccountHeader::Size)

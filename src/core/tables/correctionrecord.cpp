@@ -62,9 +62,10 @@ double CorrectionRecord::moneyEffect() const
     return kind == Changed ? removed + after.lineTotal() : removed;
 }
 
-RecordsRead<CorrectionRecord> readCorrectionRecords(QIODevice &device)
+RecordsRead<CorrectionRecord> readCorrectionRecords(QIODevice &device,
+                                                    const RecordSink<CorrectionRecord> &sink)
 {
-    return readFixedRecords<CorrectionRecord>(device, u"incomplete correction record"_s);
+    return readFixedRecords<CorrectionRecord>(device, u"incomplete correction record"_s, sink);
 }
 
 } // namespace Talirex

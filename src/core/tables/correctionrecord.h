@@ -35,6 +35,7 @@ struct CorrectionRecord {
 };
 
 // The log's records in file order; reading stops at the first short one.
-RecordsRead<CorrectionRecord> readCorrectionRecords(QIODevice &device);
+RecordsRead<CorrectionRecord> readCorrectionRecords(QIODevice &device,
+                                                    const RecordSink<CorrectionRecord> &sink = {});
 
 } // namespace Talirex

@@ -4,6 +4,7 @@
 #include "core/text/textroutines.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Talirex {
 
@@ -49,8 +50,28 @@ float lineTotal(float price, qint32 count)
     return price * float(count);
 }
 
+namespace {
+
+// The money text's value of a single-precision amount below 10^7, without
+// the text: a float times 100 is exact in a double, std::round rounds half
+// away from zero like the text, and dividing the whole hundredths by 100
+// gives the same double as reading their text back. The order line totals
+// every line at each change, and the text costs microseconds per line.
+std::optional<float> shownMoneyOfFloat(long double value)
+{
+    const float single = float(value);
+    if (!(std::fabs(single) < 1e7f) || static_cast<long double>(single) != value)
+        return std::nullopt;
+    const double hundredths = std::round(double(single) * 100.0);
+    return hundredths == 0 ? 0.0f : float(hundredths / 100.0);
+}
+
+} // namespace
+
 float shownMoney(long double value)
 {
+    if (const std::optional<float> quick = shownMoneyOfFloat(value))
+        return *quick;
     // Through the text itself: its rounding (half away from zero on the
     // exact binary value, and the switch to significant digits) is the one
     // the waiter sees, and values that are no number ("NAN") count as 0.

@@ -1,5 +1,6 @@
 #include "core/tables/splitsession.h"
 
+#include "core/records/filelimits.h"
 #include "core/tables/tablefiles.h"
 #include "core/tables/tablename.h"
 
@@ -51,7 +52,11 @@ SplitSession::LoadOutcome SplitSession::load(const QString &tableName, int split
         m_source.reset();
         return LoadOutcome::TableUnreadable;
     }
-    const qint64 size = m_source->device().size();
+    const qint64 size = m_source->size();
+    if (size > FileLimit::Table) {
+        m_source.reset();
+        return LoadOutcome::TableUnreadable;
+    }
     m_pieces = expandTable(readItemRecords(m_source->device()).records);
     QByteArray work;
     for (const ItemRecord &piece : std::as_const(m_pieces))

@@ -1,6 +1,7 @@
 #include "core/tables/tablefiles.h"
 
 #include "core/files/sharedfile.h"
+#include "core/records/filelimits.h"
 #include "core/records/money.h"
 #include "core/tables/tablerecords.h"
 #include "core/text/numbertext.h"
@@ -24,14 +25,17 @@ double accountTotal(const QString &path, bool skipHeader)
     SharedFile file(path);
     if (file.open(FileAccess::Read, FileSharing::OthersMayOnlyRead) != OpenOutcome::Opened)
         return 0;
-    QFile &device = file.device();
-    if (skipHeader && !device.seek(AccountHeader::Size))
+    // A file far beyond any table's size is not read: it totals nothing.
+    if (file.sizeWhenOpened() > FileLimit::Table)
         return 0;
-    // Read in large blocks: the lists total every table at each refresh.
+    // In one read: the lists total every table at each refresh.
+    const std::optional<QByteArray> all = file.readWhole(skipHeader ? AccountHeader::Size : 0);
+    if (!all)
+        return 0;
     MoneySum sum;
-    const QByteArray all = device.readAll();
-    for (qsizetype at = 0; at + ItemRecord::Size <= all.size(); at += ItemRecord::Size)
-        sum += ItemRecord::fromBytes(QByteArrayView(all).sliced(at, ItemRecord::Size)).lineTotal();
+    const QByteArrayView bytes(*all);
+    for (qsizetype at = 0; at + ItemRecord::Size <= bytes.size(); at += ItemRecord::Size)
+        sum += ItemRecord::fromBytes(bytes.sliced(at, ItemRecord::Size)).lineTotal();
     return sum.value();
 }
 

@@ -90,9 +90,9 @@ double AccountRecord::total() const
     return sum.value();
 }
 
-RecordsRead<ItemRecord> readItemRecords(QIODevice &device)
+RecordsRead<ItemRecord> readItemRecords(QIODevice &device, const RecordSink<ItemRecord> &sink)
 {
-    return readFixedRecords<ItemRecord>(device, u"incomplete item record"_s);
+    return readFixedRecords<ItemRecord>(device, u"incomplete item record"_s, sink);
 }
 
 RecordsRead<AccountRecord> readAccountRecords(QIODevice &device)

@@ -79,7 +79,7 @@ struct AccountRecord {
 
 // An open table's file: item records back to back. Reading stops at the
 // first record that is not complete.
-RecordsRead<ItemRecord> readItemRecords(QIODevice &device);
+RecordsRead<ItemRecord> readItemRecords(QIODevice &device, const RecordSink<ItemRecord> &sink = {});
 
 // A journal: account records back to back.
 RecordsRead<AccountRecord> readAccountRecords(QIODevice &device);

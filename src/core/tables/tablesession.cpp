@@ -1,8 +1,10 @@
 #include "core/tables/tablesession.h"
 
 #include "core/files/durablefile.h"
+#include "core/records/filelimits.h"
 #include "core/tables/tablefiles.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -60,9 +62,19 @@ TableSession::LoadOutcome TableSession::load(const QString &name)
 
 RecordsRead<ItemRecord> TableSession::readItems()
 {
-    if (!isHeld() || !m_file->device().seek(0))
+    if (isHeld() && m_file->sizeWhenOpened() > FileLimit::Table) {
+        RecordsRead<ItemRecord> refused;
+        refused.markDamaged(0, oversizedFileText(filePath()));
+        return refused;
+    }
+    // The whole file in one read, not through the unbuffered device.
+    const std::optional<QByteArray> bytes = isHeld() ? m_file->readWhole() : std::nullopt;
+    if (!bytes)
         return {};
-    return readItemRecords(m_file->device());
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readItemRecords(buffer);
 }
 
 bool TableSession::appendItem(const ItemRecord &record)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -153,8 +155,31 @@ QString limitedFixedNumberText(long double value, int decimals, int significantD
     return fixedNumberText(value, decimals, significantDigits);
 }
 
+namespace {
+
+// The money text of a double below 10^7 from its whole hundredths: the
+// double times 100 is exact in the 64-bit mantissa of a long double, and
+// roundl() rounds half away from zero as the digit rounding does. The
+// table lists show one such text per table at every refresh.
+std::optional<QString> quickMoneyText(long double value)
+{
+    if constexpr (std::numeric_limits<long double>::digits < 64)
+        return std::nullopt;
+    if (!(std::fabs(value) < 1e7L) || static_cast<long double>(static_cast<double>(value)) != value)
+        return std::nullopt;
+    const long long hundredths = std::llroundl(std::fabs(value) * 100.0L);
+    QString text = value < 0 && hundredths != 0 ? u"-"_s : QString();
+    text += QString::number(hundredths / 100) + decimalSeparator;
+    const int cents = int(hundredths % 100);
+    return text + QChar(u'0' + cents / 10) + QChar(u'0' + cents % 10);
+}
+
+} // namespace
+
 QString moneyText(long double value)
 {
+    if (std::optional<QString> quick = quickMoneyText(value))
+        return *std::move(quick);
     return fixedNumberText(value, 2, 8);
 }
 

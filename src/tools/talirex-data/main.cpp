@@ -3,6 +3,7 @@
 
 #include "core/files/sharedfile.h"
 #include "core/inspect/datafilecheck.h"
+#include "core/inspect/recordjson.h"
 #include "core/login/builtinuser.h"
 #include "core/records/stafffile.h"
 #include "core/settings/settingsstore.h"
@@ -143,14 +144,21 @@ int dump(const QString &path, const QString &kindOption)
         err() << "\n";
         return 3;
     }
-    const DataFileDump dumped = dumpDataFile(file.device(), *kind);
+    // Each record is written as it is read: any size of file, the same memory.
+    out().flush();
+    const DataFileDamage damage = scanDataFile(file.device(), *kind, [](const QByteArray &json) {
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        std::fputc('\n', stdout);
+    });
     if (file.device().error() != QFileDevice::NoError) {
-        writeOut(dumped.jsonLines());
+        std::fflush(stdout);
         err() << "Chyba čtení / read error: " << file.device().errorString() << "\n";
         return 3;
     }
-    writeOut(dumped.jsonLines());
-    return dumped.isWhole() ? 0 : 1;
+    if (!damage.isWhole())
+        writeOut(damageJson(damage.damagedAt, damage.reason) + '\n');
+    std::fflush(stdout);
+    return damage.isWhole() ? 0 : 1;
 }
 
 int verify(const QString &folder)

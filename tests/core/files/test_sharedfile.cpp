@@ -112,6 +112,37 @@ private Q_SLOTS:
         QCOMPARE(second.open(secondAccess, secondSharing), OpenOutcome::Opened);
     }
 
+    // Every pair of openers, both ways round, against the rule itself: the
+    // second opens when each one's sharing allows the other's access.
+    void everyPairFollowsTheSharingRule()
+    {
+        const FileAccess accesses[] = {R, W, RW};
+        const FileSharing sharings[] = {None, OnlyRead, OnlyWrite, Excl};
+        const auto allows = [](FileSharing sharing, FileAccess access) {
+            const bool reads = access != W, writes = access != R;
+            return !(reads && (sharing == OnlyWrite || sharing == Excl))
+                   && !(writes && (sharing == OnlyRead || sharing == Excl));
+        };
+        const QString file = path(u"every.stl"_s);
+        writeAll(file, "x");
+        for (FileAccess firstAccess : accesses)
+            for (FileSharing firstSharing : sharings)
+                for (FileAccess secondAccess : accesses)
+                    for (FileSharing secondSharing : sharings) {
+                        SharedFile first(file), second(file);
+                        QCOMPARE(first.open(firstAccess, firstSharing), OpenOutcome::Opened);
+                        const bool opens
+                            = allows(firstSharing, secondAccess) && allows(secondSharing, firstAccess);
+                        const OpenOutcome outcome = second.open(secondAccess, secondSharing);
+                        if (outcome != (opens ? OpenOutcome::Opened : OpenOutcome::SharingViolation))
+                            QFAIL(qPrintable(u"first %1/%2, second %3/%4: outcome %5"_s.arg(int(firstAccess))
+                                                 .arg(int(firstSharing))
+                                                 .arg(int(secondAccess))
+                                                 .arg(int(secondSharing))
+                                                 .arg(int(outcome))));
+                    }
+    }
+
     void missingFileAndCreation()
     {
         SharedFile file(path(u"none.stc"_s));

@@ -3,10 +3,14 @@
 #include "core/records/menufilter.h"
 #include "core/tables/orderentry.h"
 #include "core/tables/tablesession.h"
+#include "core/text/numbertext.h"
 #include "support/testitems.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
+#include <limits>
 
 using namespace Talirex;
 using namespace Qt::StringLiterals;
@@ -162,6 +166,35 @@ private Q_SLOTS:
 
         QCOMPARE(ordersTotal({item(12, 65, 2), item(3150, 35.5f, 3)}), 236.5f);
         QCOMPARE(lineTotal(0.1f, 3), 0.1f * 3.0f);
+    }
+
+    // A line's amount as shown is the value of its money text, whichever
+    // way it is computed: ties, large amounts, prices times counts, and a
+    // spread of arbitrary single-precision values.
+    void shownMoneyIsTheTextsValue()
+    {
+        QList<long double> values{
+            0.0L,    -0.0L,      0.005L,       0.125f,
+            -0.125f, 2.675f,     1.005f,       -0.005f,
+            0.015f,  9999999.5f, 9999999.995L, 12345678.9f,
+            1e9f,    1e-30f,     35.5L * 3,    std::numeric_limits<long double>::quiet_NaN()};
+        for (int cents = 0; cents < 20000; cents += 7)
+            for (int count : {1, 3, 7, 1000})
+                values.append(lineTotal(float(cents) / 100.0f, count));
+        quint32 bits = 0x3f800000;
+        for (int i = 0; i < 20000; ++i) {
+            bits = bits * 1664525u + 1013904223u; // any float, any sign, any exponent
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            values.append(f);
+        }
+        for (long double value : values) {
+            const float viaText = float(parseDecimalOr(moneyText(value), 0));
+            if (shownMoney(value) != viaText)
+                QFAIL(qPrintable(u"%1: %2 against the text's %3"_s.arg(double(value), 0, 'g', 17)
+                                     .arg(double(shownMoney(value)), 0, 'g', 9)
+                                     .arg(double(viaText), 0, 'g', 9)));
+        }
     }
 
     void orderCountCheck_data()

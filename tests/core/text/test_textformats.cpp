@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+#include <cstring>
+
 using namespace Talirex;
 using namespace Qt::StringLiterals;
 
@@ -73,6 +76,30 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(Talirex::moneyText(value), text);
+    }
+
+    // The money text computed from whole hundredths is the digit rounding's:
+    // ties, carries, the edge of eight integer digits and any double.
+    void moneyTextOfAnyAmount()
+    {
+        QList<double> values{0.005,          -0.005,      0.015,        2.675, 1.005,  9999999.995,
+                             9999999.994999, 1e7 - 0.001, -9999999.995, 0.125, 5e-324, -0.0};
+        for (int cents = 0; cents < 100000; cents += 13)
+            values.append(double(float(cents) / 100.0f) * 3);
+        quint64 bits = 0x3ff0000000000000ULL;
+        for (int i = 0; i < 20000; ++i) {
+            bits = bits * 6364136223846793005ULL + 1442695040888963407ULL;
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            values.append(d);
+            values.append(std::fmod(d, 1e8)); // most of them in the money range
+        }
+        for (double value : values) {
+            const QString slow = Talirex::fixedNumberText(value, 2, 8);
+            if (Talirex::moneyText(value) != slow)
+                QFAIL(qPrintable(
+                    u"%1: %2 against %3"_s.arg(value, 0, 'g', 17).arg(Talirex::moneyText(value), slow)));
+        }
     }
 
     void generalNumberText_data()
