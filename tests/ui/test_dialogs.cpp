@@ -1,5 +1,6 @@
 #include "support/messagerecorder.h"
 #include "ui/czechtranslations.h"
+#include "ui/groupsdialog.h"
 #include "ui/identificationdialog.h"
 #include "ui/messagebox.h"
 #include "ui/progressdialog.h"
@@ -7,7 +8,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -46,6 +49,77 @@ private Q_SLOTS:
         buttonTexts.sort();
         QCOMPARE(buttonTexts, (QStringList{u"Ano"_s, u"Ne"_s}));
         QCOMPARE(defaultText, u"Ano"_s);
+    }
+
+    void groupsDialogCreatesChoosesAndDeletes()
+    {
+        QTemporaryDir normy;
+        const QString folder = normy.path() + u'/';
+        QFile existing(folder + u"pivo.szn"_s);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("0001\r\n");
+        existing.close();
+
+        MessageRecorder recorder;
+        GroupsDialog dialog;
+        auto *list = dialog.findChild<QListWidget *>(u"selectionList"_s);
+        auto *name = dialog.findChild<QLineEdit *>(u"selectionName"_s);
+        QVERIFY(list && name);
+        auto typeNewName = [&](const QString &text) {
+            QTest::keyClick(list, Qt::Key_Insert);
+            QVERIFY(name->isEnabled());
+            QTest::keyClicks(name, text);
+            QTest::keyClick(name, Qt::Key_Return);
+        };
+        // A failed check inside a step returns early: close the dialog then
+        // so that the test fails instead of waiting forever.
+        auto closeAfterStep = [&] {
+            return qScopeGuard([&] {
+                if (dialog.isVisible())
+                    dialog.done(QDialog::Rejected);
+            });
+        };
+        QTimer::singleShot(0, this, [&] {
+            const auto guard = closeAfterStep();
+            typeNewName(u"Pivo"_s); // the same file on a Windows share
+            typeNewName(u"../ven"_s);
+            QVERIFY(name->isEnabled()); // refused, the field stays open
+            QTest::keyClick(name, Qt::Key_Escape);
+            typeNewName(u"obedy"_s);
+            QCOMPARE(list->currentItem()->text(), u"obedy"_s);
+            QTest::keyClick(list, Qt::Key_Return);
+            QVERIFY(!dialog.isVisible());
+        });
+        QCOMPARE(dialog.choose(folder, u"Uložit"_s), std::optional<QString>(u"obedy"_s));
+        QCOMPARE(dialog.windowTitle(), u"Uložit"_s);
+        QCOMPARE(recorder.texts().size(), 2);
+        QCOMPARE(recorder.texts().at(0), u"Záznam již existuje"_s);
+        QVERIFY(recorder.texts().at(1).startsWith(u"Název seznamu nesmí"_s));
+        QCOMPARE(QFileInfo(folder + u"obedy.szn"_s).size(), 0);
+        QCOMPARE(QFileInfo(folder + u"pivo.szn"_s).size(), 6);
+        QVERIFY(!QFileInfo::exists(normy.path() + u"/../ven.szn"_s));
+
+        recorder.clear();
+        recorder.answerNext(QMessageBox::Yes);
+        QTimer::singleShot(0, this, [&] {
+            const auto guard = closeAfterStep();
+            list->setCurrentRow(1); // "pivo"
+            QTest::keyClick(list, Qt::Key_Delete);
+            QCOMPARE(list->count(), 2); // still listed until the next showing
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        QCOMPARE(dialog.choose(folder, u"Načíst"_s), std::nullopt);
+        QCOMPARE(recorder.texts(), QStringList{u"Opravdu chcete záznam smazat?"_s});
+        QVERIFY(!QFileInfo::exists(folder + u"pivo.szn"_s));
+
+        QTimer::singleShot(0, this, [&] {
+            const auto guard = closeAfterStep();
+            QCOMPARE(list->count(), 1);
+            name->clear();
+            QTest::keyClick(list, Qt::Key_Return); // no name: refused
+            QVERIFY(dialog.isVisible());
+        });
+        QCOMPARE(dialog.choose(folder, u"Načíst"_s), std::nullopt);
     }
 
     void recorderAnswers()

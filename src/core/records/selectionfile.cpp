@@ -2,6 +2,8 @@
 
 #include "core/text/cp1250.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace Talirex {
@@ -68,6 +70,29 @@ FileWriteResult saveSelection(const QString &path, const QStringList &codes)
 QString selectionPath(const QString &normsFolder, const QString &name)
 {
     return normsFolder + name + u".szn";
+}
+
+bool isSafeSelectionName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(u'.'))
+        return false;
+    return std::ranges::none_of(
+        name, [](QChar c) { return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control; });
+}
+
+QStringList selectionNames(const QString &normsFolder)
+{
+    QStringList names;
+    const QStringList files
+        = QDir(normsFolder).entryList({u"*.szn"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &file : files) {
+        const QString name = file.chopped(4);
+        // "X.SZN" would not be found again under "X.szn"; a name nobody
+        // could type is no choice either.
+        if (file.endsWith(u".szn") && isSafeSelectionName(name))
+            names.append(name);
+    }
+    return names;
 }
 
 } // namespace Talirex

@@ -24,4 +24,12 @@ FileWriteResult saveSelection(const QString &path, const QStringList &codes);
 // "/d/Normy/" + "obedy" -> "/d/Normy/obedy.szn"
 QString selectionPath(const QString &normsFolder, const QString &name);
 
+// A name typed by the user becomes a file name in the Normy folder: it must
+// not be empty, leave the folder ("/", "\"), hide the file (a leading ".")
+// or hold control characters.
+bool isSafeSelectionName(const QString &name);
+
+// The names of the selection files of the folder (without ".szn"), sorted.
+QStringList selectionNames(const QString &normsFolder);
+
 } // namespace Talirex

@@ -29,6 +29,37 @@ private Q_SLOTS:
         QVERIFY(loadSelection(m_dir.filePath(u"none.szn"_s)).records.isEmpty());
     }
 
+    void namesOfTheFolder()
+    {
+        QTemporaryDir dir;
+        for (const char *file :
+             {"obedy.szn", "Pivo.szn", "alko.szn", "VELKE.SZN", "x.txt", ".szn", ".skryte.szn"}) {
+            QFile f(dir.filePath(QString::fromLatin1(file)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(dir.path()).mkdir(u"slozka.szn"_s));
+        QCOMPARE(selectionNames(dir.path()), (QStringList{u"alko"_s, u"obedy"_s, u"Pivo"_s}));
+    }
+
+    void safeNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("plain") << u"Obědy"_s << true;
+        QTest::newRow("spaces and dots inside") << u"pivo 10.5"_s << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("up a folder") << u"../x"_s << false;
+        QTest::newRow("slash") << u"a/b"_s << false;
+        QTest::newRow("backslash") << u"a\\b"_s << false;
+        QTest::newRow("leading dot") << u".obedy"_s << false;
+        QTest::newRow("control character") << u"ob\tedy"_s << false;
+    }
+    void safeNames()
+    {
+        QFETCH(QString, name);
+        QTEST(isSafeSelectionName(name), "safe");
+    }
+
     void reading_data()
     {
         QTest::addColumn<QByteArray>("content");
