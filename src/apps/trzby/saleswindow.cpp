@@ -130,7 +130,7 @@ QString periodText(const QDateTime &when)
         .arg(when.date().month())
         .arg(when.date().year())
         .arg(when.time().hour())
-        .arg(when.time().minute(), 2, 10, u'0');
+        .arg(when.time().minute(), 2, 10, QChar(u'0'));
 }
 
 } // namespace
@@ -593,7 +593,9 @@ void SalesWindow::showByTable()
 void SalesWindow::showClosingsPage()
 {
     showTakingsPage(m_closingsPage);
-    m_closings->setEntries(listClosings(outputFolder(), {.withJournal = true}));
+    ClosingsListOptions options;
+    options.withJournal = true;
+    m_closings->setEntries(listClosings(outputFolder(), options));
     m_closings->setFocus();
 }
 

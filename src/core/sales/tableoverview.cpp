@@ -30,7 +30,7 @@ public:
     {
         if (m_firstItem) {
             const QString number = m_header.isNumbered()
-                                       ? u"%1"_s.arg(quint32(m_header.receiptNumber), 8, 10, u'0')
+                                       ? u"%1"_s.arg(quint32(m_header.receiptNumber), 8, 10, QChar(u'0'))
                                        : u"????????"_s;
             rows.append({overviewTimeText(item.writtenAt), u"===="_s, u"== ÚČET "_s + number + u" OTEVŘEN =="_s,
                          u"====="_s, QString::number(m_header.itemCount()) + u" pol"_s, QString()});

@@ -6,6 +6,7 @@
 #include "core/login/builtinuser.h"
 #include "core/records/stafffile.h"
 #include "core/settings/settingsstore.h"
+#include "tools/talirex-data/takingscommand.h"
 #include "tools/demo/demoworkplace.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ QString helpText()
            "      standardního vstupu, uloží se jen jeho solený otisk\n"
            "      (sets the built-in user's code and password; the password is the\n"
            "      first line of standard input, only a salted digest is stored)\n"
+           "%2"
            "  talirex-data --help\n"
            "\n"
            "Druhy / kinds: %1\n"
@@ -64,7 +66,7 @@ QString helpText()
            "  1  poškozený soubor (a file is damaged or unreadable)\n"
            "  2  chybné použití (wrong usage)\n"
            "  3  soubor nebo složku nelze číst (the file or folder cannot be read)\n"_s.arg(
-               dataFileKindOptions().join(u", "));
+               dataFileKindOptions().join(u", "), takingsHelp());
 }
 
 int usage(const QString &problem = {})
@@ -190,6 +192,8 @@ int main(int argc, char **argv)
         return setAdmin(args[1], args[2]);
     if (args.size() == 2 && args[0] == u"verify")
         return verify(args[1]);
+    if (!args.isEmpty() && args[0] == u"takings")
+        return takingsCommand(args.mid(1));
     if (!args.isEmpty() && args[0] == u"dump") {
         QString path;
         QString kind;
