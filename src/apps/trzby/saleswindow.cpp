@@ -145,7 +145,8 @@ SalesWindow::SalesWindow(SettingsStore &store, const StartupSettings &startup, Q
       m_pages(new QStackedWidget(this)),
       m_overview(new TableOverviewWindow(this))
 {
-    m_takings = std::make_unique<Takings>(m_groups, m_extractsDir.isValid() ? m_extractsDir.path() : QString());
+    m_takings
+        = std::make_unique<Takings>(m_groups, m_extractsDir.isValid() ? m_extractsDir.path() : QString());
     m_status = findChild<QLabel *>(u"statusHint"_s);
     statusProgress()->setObjectName(u"statusProgress"_s);
 
@@ -264,8 +265,10 @@ QWidget *SalesWindow::buildClosingsPage()
     m_fromTime = new QTimeEdit(start.time(), page);
     m_toDate = new QDateEdit(now.date(), page);
     m_toTime = new QTimeEdit(now.time(), page);
-    const QList<std::pair<QDateTimeEdit *, QString>> pickers{
-        {m_fromDate, u"fromDate"_s}, {m_fromTime, u"fromTime"_s}, {m_toDate, u"toDate"_s}, {m_toTime, u"toTime"_s}};
+    const QList<std::pair<QDateTimeEdit *, QString>> pickers{{m_fromDate, u"fromDate"_s},
+                                                             {m_fromTime, u"fromTime"_s},
+                                                             {m_toDate, u"toDate"_s},
+                                                             {m_toTime, u"toTime"_s}};
     for (const auto &[picker, name] : pickers) {
         picker->setObjectName(name);
         picker->setDisplayFormat(qobject_cast<QDateEdit *>(picker) ? u"d.M.yyyy"_s : u"H:mm:ss"_s);
@@ -273,7 +276,8 @@ QWidget *SalesWindow::buildClosingsPage()
     m_fromDate->setCalendarPopup(true);
     m_toDate->setCalendarPopup(true);
     // The start of the period is remembered at every change.
-    const auto remember = [this] { writeLastPeriodStart(m_store, QDateTime(m_fromDate->date(), m_fromTime->time())); };
+    const auto remember
+        = [this] { writeLastPeriodStart(m_store, QDateTime(m_fromDate->date(), m_fromTime->time())); };
     connect(m_fromDate, &QDateEdit::dateChanged, this, remember);
     connect(m_fromTime, &QTimeEdit::timeChanged, this, remember);
 
@@ -320,7 +324,8 @@ QWidget *SalesWindow::buildCorrectionsPanel()
     m_correctionsList = new QTreeWidget(panelWidget);
     m_correctionsList->setObjectName(u"correctionsList"_s);
     m_correctionsList->setRootIsDecorated(false);
-    m_correctionsList->setHeaderLabels({u"Datum a čas"_s, u"Stůl"_s, u"Kód"_s, u"Název"_s, u"Počet"_s, u"Změnil"_s});
+    m_correctionsList->setHeaderLabels(
+        {u"Datum a čas"_s, u"Stůl"_s, u"Kód"_s, u"Název"_s, u"Počet"_s, u"Změnil"_s});
     m_correctionsList->setColumnWidth(0, 100);
     m_correctionsList->setColumnWidth(3, 150);
     m_correctionsList->setColumnWidth(5, 100);
@@ -355,27 +360,38 @@ void SalesWindow::buildKeys()
     addKey(Qt::CTRL | Qt::Key_F9, [this] { putCorrectionsAside(); });
     addKey(Qt::Key_Escape, [this] { escape(); });
 
-    addKeyAction(m_codeGrid, {Qt::Key_Insert, Qt::Key_Space}, [this] {
-        const int row = m_codeGrid->currentIndex().row();
-        if (row < 0)
-            return;
-        m_codeModel->toggle(row);
-        if (row + 1 < m_codeModel->rowCount())
-            m_codeGrid->selectRow(row + 1);
-        refreshSelectionSummary();
-    }, Qt::WidgetShortcut);
-    addKeyAction(m_codeGrid, {Qt::CTRL | Qt::Key_A}, [this] {
-        m_codeModel->selectAll();
-        refreshSelectionSummary();
-    }, Qt::WidgetShortcut);
-    addKeyAction(m_codeGrid, {Qt::CTRL | Qt::Key_N}, [this] {
-        m_codeModel->selectNone();
-        refreshSelectionSummary();
-    }, Qt::WidgetShortcut);
-    addKeyAction(m_codeGrid, {Qt::CTRL | Qt::Key_L}, [this] { loadSelection(); }, Qt::WidgetShortcut);
-    addKeyAction(m_codeGrid, {Qt::CTRL | Qt::Key_S}, [this] { saveSelection(); }, Qt::WidgetShortcut);
-    addKeyAction(m_tableGrid, {Qt::Key_Return, Qt::Key_Enter}, [this] { showTableOverview(); },
-                 Qt::WidgetShortcut)
+    addKeyAction(
+        m_codeGrid, {Qt::Key_Insert, Qt::Key_Space},
+        [this] {
+            const int row = m_codeGrid->currentIndex().row();
+            if (row < 0)
+                return;
+            m_codeModel->toggle(row);
+            if (row + 1 < m_codeModel->rowCount())
+                m_codeGrid->selectRow(row + 1);
+            refreshSelectionSummary();
+        },
+        Qt::WidgetShortcut);
+    addKeyAction(
+        m_codeGrid, {Qt::CTRL | Qt::Key_A},
+        [this] {
+            m_codeModel->selectAll();
+            refreshSelectionSummary();
+        },
+        Qt::WidgetShortcut);
+    addKeyAction(
+        m_codeGrid, {Qt::CTRL | Qt::Key_N},
+        [this] {
+            m_codeModel->selectNone();
+            refreshSelectionSummary();
+        },
+        Qt::WidgetShortcut);
+    addKeyAction(
+        m_codeGrid, {Qt::CTRL | Qt::Key_L}, [this] { loadSelection(); }, Qt::WidgetShortcut);
+    addKeyAction(
+        m_codeGrid, {Qt::CTRL | Qt::Key_S}, [this] { saveSelection(); }, Qt::WidgetShortcut);
+    addKeyAction(
+        m_tableGrid, {Qt::Key_Return, Qt::Key_Enter}, [this] { showTableOverview(); }, Qt::WidgetShortcut)
         ->setText(u"Zobrazit stůl"_s);
 }
 
@@ -421,7 +437,8 @@ void SalesWindow::initialize(ProgressDialog *progress)
     loadStaff(m_startup.filePath(DirectoryRole::Normy, u"personal.nrm"_s), m_staff);
     if (progress)
         progress->setWindowTitle(u"Načítám data"_s);
-    loadFiles({outputFolder() + JournalFileName}, 0, dateTimeToDouble(QDateTime::currentDateTime()), progress);
+    loadFiles({outputFolder() + JournalFileName}, 0, dateTimeToDouble(QDateTime::currentDateTime()),
+              progress);
     setLoadedText(u"Aktuální tržba"_s);
     if (progress)
         progress->hide();
@@ -526,7 +543,8 @@ void SalesWindow::fillCodeGrid()
     const CodeRows rows = codeRows(m_takings->totals(), m_menu, m_codeTabs->currentIndex());
     m_codeModel->clear();
     for (const CodeRow &row : rows.rows)
-        m_codeModel->appendRow({row.code, row.name, row.price, QString::number(row.pieces) + u'x', row.total});
+        m_codeModel->appendRow(
+            {row.code, row.name, row.price, QString::number(row.pieces) + u'x', row.total});
     if (m_codeModel->rowCount() == 0)
         m_codeModel->appendRow({});
     m_codeSum->setText(panelMoney(rows.sum));
@@ -644,8 +662,8 @@ void SalesWindow::printTakings()
         return;
     }
     setStatusText(u"Tisknu přehled tržeb dle kódů"_s);
-    const TakingsReportContext context{QDateTime::currentDateTime(),
-                                       m_store.readWorkplaceName(), m_from, m_to};
+    const TakingsReportContext context{QDateTime::currentDateTime(), m_store.readWorkplaceName(), m_from,
+                                       m_to};
     const QList<JobDocument> documents{{takingsReport(m_takings->totals(), m_menu, 0, context)},
                                        {takingsReport(m_takings->totals(), m_menu, 1, context)}};
     const SlotPrintResult printed = printDocumentsOnSlot(m_store, TakingsSlot, u"Tržby"_s, documents);
@@ -662,8 +680,7 @@ bool SalesWindow::printClosing(const QString &closingPath, const QDateTime &now)
     SalesReadOptions options;
     options.keepWaiting = wait.keepWaiting();
     reportOutcome(closingPath, readSalesFile(closingPath, closed, options));
-    const TakingsReportContext context{now, m_store.readWorkplaceName(), 0,
-                                       dateTimeToDouble(now)};
+    const TakingsReportContext context{now, m_store.readWorkplaceName(), 0, dateTimeToDouble(now)};
     const QList<JobDocument> documents{{takingsReport(closed, m_menu, 0, context)},
                                        {takingsReport(closed, m_menu, 1, context)}};
     const SlotPrintResult printed = printDocumentsOnSlot(m_store, TakingsSlot, u"Tržby"_s, documents);
@@ -684,8 +701,8 @@ void SalesWindow::closeTakingsNow()
     setStatusText(u"Připravuji tisk..."_s);
     const bool print = takingsPrinterUsed();
     if (!print
-        && showMessage(this, u"Nebude možno vytisknout přehled tržeb\r\nPřesto odvést?"_s, u"Tisk není povolen!"_s,
-                       MessageIcon::Warning, QMessageBox::Yes | QMessageBox::No)
+        && showMessage(this, u"Nebude možno vytisknout přehled tržeb\r\nPřesto odvést?"_s,
+                       u"Tisk není povolen!"_s, MessageIcon::Warning, QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes) {
         setStatusText({});
         return;

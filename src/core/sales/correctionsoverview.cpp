@@ -29,17 +29,21 @@ void addRows(CorrectionsOverview &overview, const CorrectionRecord &c, const Nam
              const StaffList &staff)
 {
     const std::optional<Employee> corrector = staff.find(c.corrector);
-    overview.rows.append({correctionTimeText(c.correctedAt), c.tableName.padded(), QString::number(c.before.code),
-                          dishName(menu, c.before.code), QString::number(c.before.count),
-                          corrector ? corrector->name : u"Neznámý"_s});
+    overview.rows.append({correctionTimeText(c.correctedAt), c.tableName.padded(),
+                          QString::number(c.before.code), dishName(menu, c.before.code),
+                          QString::number(c.before.count), corrector ? corrector->name : u"Neznámý"_s});
     switch (c.kind) {
     case CorrectionRecord::Deleted:
         overview.rows.append({u"  smazáno"_s, {}, {}, {}, {}, {}});
         overview.deleted -= (long double)c.before.count * c.before.price;
         break;
     case CorrectionRecord::Changed:
-        overview.rows.append({u"  změna"_s, {}, QString::number(c.after.code), dishName(menu, c.after.code),
-                              QString::number(c.after.count), {}});
+        overview.rows.append({u"  změna"_s,
+                              {},
+                              QString::number(c.after.code),
+                              dishName(menu, c.after.code),
+                              QString::number(c.after.count),
+                              {}});
         overview.changed -= (long double)c.before.count * c.before.price;
         overview.changed += (long double)c.after.count * c.after.price;
         break;
@@ -64,7 +68,8 @@ CorrectionsOverview readCorrectionsOverview(const QString &logPath, const NameVa
         return overview;
     case OpenOutcome::SharingViolation:
         overview.status = CorrectionsOverview::Status::InUse;
-        overview.message = u"Přehled oprav právě používá pokladna (režim oprav).\r\nZkuste to znovu později."_s;
+        overview.message
+            = u"Přehled oprav právě používá pokladna (režim oprav).\r\nZkuste to znovu později."_s;
         return overview;
     case OpenOutcome::Failed:
         overview.status = CorrectionsOverview::Status::Failed;

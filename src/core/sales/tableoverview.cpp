@@ -32,14 +32,16 @@ public:
             const QString number = m_header.isNumbered()
                                        ? u"%1"_s.arg(quint32(m_header.receiptNumber), 8, 10, QChar(u'0'))
                                        : u"????????"_s;
-            rows.append({overviewTimeText(item.writtenAt), u"===="_s, u"== ÚČET "_s + number + u" OTEVŘEN =="_s,
-                         u"====="_s, QString::number(m_header.itemCount()) + u" pol"_s, QString()});
+            rows.append({overviewTimeText(item.writtenAt), u"===="_s,
+                         u"== ÚČET "_s + number + u" OTEVŘEN =="_s, u"====="_s,
+                         QString::number(m_header.itemCount()) + u" pol"_s, QString()});
             m_firstItem = false;
         }
         const float lineTotal = float(double(item.count) * double(item.price));
         m_accountTotal += lineTotal;
-        rows.append({overviewTimeText(item.writtenAt), dishCodeText(item.code), lookupDish(m_menu, item.code).name,
-                     moneyText(double(item.price)), QString::number(item.count) + u'x', moneyText(lineTotal)});
+        rows.append({overviewTimeText(item.writtenAt), dishCodeText(item.code),
+                     lookupDish(m_menu, item.code).name, moneyText(double(item.price)),
+                     QString::number(item.count) + u'x', moneyText(lineTotal)});
     }
 
     void accountEnd() override

@@ -6,8 +6,8 @@
 #include "core/login/builtinuser.h"
 #include "core/records/stafffile.h"
 #include "core/settings/settingsstore.h"
-#include "tools/talirex-data/takingscommand.h"
 #include "tools/demo/demoworkplace.h"
+#include "tools/talirex-data/takingscommand.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -50,8 +50,8 @@ QByteArray codeLine(const CodeRow &row)
 
 QByteArray tableLine(const TableRow &row, int group)
 {
-    return "{\"kind\":\"table\",\"table\":" + jsonString(row.table) + ",\"group\":" + QByteArray::number(group)
-           + ",\"money\":" + jsonString(row.money) + "}";
+    return "{\"kind\":\"table\",\"table\":" + jsonString(row.table)
+           + ",\"group\":" + QByteArray::number(group) + ",\"money\":" + jsonString(row.money) + "}";
 }
 
 QByteArray sumLine(const char *view, int group, double sum)
@@ -62,8 +62,8 @@ QByteArray sumLine(const char *view, int group, double sum)
 
 QByteArray problemLine(const char *kind, const QString &file, qint64 offset, const QString &reason)
 {
-    return "{\"kind\":\"" + QByteArray(kind) + "\",\"file\":" + jsonString(file) + ",\"offset\":"
-           + QByteArray::number(offset) + ",\"reason\":" + jsonString(reason) + "}";
+    return "{\"kind\":\"" + QByteArray(kind) + "\",\"file\":" + jsonString(file)
+           + ",\"offset\":" + QByteArray::number(offset) + ",\"reason\":" + jsonString(reason) + "}";
 }
 
 } // namespace
@@ -143,8 +143,8 @@ int takingsCommand(const QStringList &arguments)
         case SalesReadOutcome::Status::Failed:
             problems.append(problemLine("unread", path, -1,
                                         outcome.status == SalesReadOutcome::Status::Missing ? u"missing"_s
-                                        : outcome.message.isEmpty()                         ? u"held by another program"_s
-                                                                                            : outcome.message));
+                                        : outcome.message.isEmpty() ? u"held by another program"_s
+                                                                    : outcome.message));
             exitCode = 3;
             break;
         }

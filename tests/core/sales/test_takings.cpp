@@ -175,7 +175,9 @@ private Q_SLOTS:
             << account(u"12"_s, {item(7, 52, 2), item(12, 65, 1), item(99, 1, 1)})
             << u"Export - Tržby\tAktuální tržba\r\n\r\n"
                "Dle kódů\tPracoviště:Výčep\r\n0007\tPivo\t52,00\t2\t104,00\r\nCelkem:\t\t\t\t104,00\r\n\r\n"
-               "Dle kódů\tPracoviště:Kuchyně\r\n0012\tPolévka\t65,00\t1\t65,00\r\nCelkem:\t\t\t\t65,00\r\n\r\n\r\n"
+               "Dle "
+               "kódů\tPracoviště:Kuchyně\r\n0012\tPolévka\t65,00\t1\t65,00\r\nCelkem:\t\t\t\t65,"
+               "00\r\n\r\n\r\n"
                "Dle stolů\tPracoviště:Výčep\r\n12   \t104,00\r\nCelkem:\t104,00\r\n\r\n"
                "Dle stolů\tPracoviště:Kuchyně\r\n12   \t65,00\r\nCelkem:\t65,00\r\n\r\n"_s;
     }
@@ -234,13 +236,15 @@ private Q_SLOTS:
         StaffList staff;
         staff.put({u"Adam"_s, {}, u'A', {}, 0});
 
-        const CorrectionsOverview overview = readCorrectionsOverview(folder + CorrectionsLogName, menuList(dishes), staff);
+        const CorrectionsOverview overview
+            = readCorrectionsOverview(folder + CorrectionsLogName, menuList(dishes), staff);
         QCOMPARE(overview.status, CorrectionsOverview::Status::Read);
         QCOMPARE(moneyText(overview.deleted), u"-50,00"_s);
         QCOMPARE(moneyText(overview.changed), u"65,00"_s);
         QCOMPARE(moneyText(overview.total()), u"15,00"_s);
         QCOMPARE(overview.rows.size(), 4);
-        QCOMPARE(overview.rows[0], (QStringList{u"12.12.2026 18:00"_s, u"5    "_s, u"7"_s, u"Pivo"_s, u"2"_s, u"Adam"_s}));
+        QCOMPARE(overview.rows[0],
+                 (QStringList{u"12.12.2026 18:00"_s, u"5    "_s, u"7"_s, u"Pivo"_s, u"2"_s, u"Adam"_s}));
         QCOMPARE(overview.rows[1].first(), u"  smazáno"_s);
         QCOMPARE(overview.rows[2].last(), u"Neznámý"_s);
         QCOMPARE(overview.rows[3], (QStringList{u"  změna"_s, {}, u"12"_s, u"Polévka"_s, u"3"_s, {}}));
