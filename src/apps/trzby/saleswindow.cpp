@@ -28,6 +28,7 @@
 #include "ui/textgridmodel.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimeEdit>
@@ -124,6 +126,16 @@ QString panelMoney(double value)
     return moneyText(value) + u' ';
 }
 
+// The extracts live in a folder of this process alone, in the user's
+// runtime folder (memory) where there is one.
+QString extractsTemplate()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    return base + u"/trzby-extracts-XXXXXX"_s;
+}
+
 QString periodText(const QDateTime &when)
 {
     return u"%1.%2.%3 %4:%5"_s.arg(when.date().day())
@@ -139,7 +151,7 @@ SalesWindow::SalesWindow(SettingsStore &store, const StartupSettings &startup, Q
     : MainWindow(u"Přehled tržeb %s"_s, parent),
       m_store(store),
       m_startup(startup),
-      m_extractsDir(QDir::tempPath() + u"/talirex-trzby-XXXXXX"_s),
+      m_extractsDir(extractsTemplate()),
       m_loaded(new QLabel(u"Aktuální tržba"_s, this)),
       m_outer(new QStackedWidget(this)),
       m_pages(new QStackedWidget(this)),

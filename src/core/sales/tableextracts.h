@@ -42,15 +42,21 @@ public:
     void item(const ItemRecord &item, QByteArrayView bytes) override;
 
 private:
+    // Bytes are copied into a buffer that keeps its size from block to
+    // block: no allocation per record or per write.
     struct Extract {
-        QString path;
-        QByteArray pending;
+        QString path; // empty: the name is no safe file name
+        QByteArray buffer;
+        qsizetype used = 0;
     };
     void write(Extract &extract);
+    void append(Extract &extract, QByteArrayView bytes);
+    void release(); // writes every buffer and frees it
 
     QString m_folder;
     QHash<quint64, Extract> m_extracts; // by the five name bytes
     Extract *m_current = nullptr;
+    qsizetype m_buffered = 0; // the buffers' sizes together
 };
 
 } // namespace Talirex
