@@ -81,8 +81,10 @@ pids+=($!)
 shell=$(window '^Talirex') || fail "the shell did not show its window"
 xdotool windowfocus --sync "$shell"; sleep 0.5
 
-# Log in as the manager: the second entry of the launcher.
-keys Right Return
+# Log in as the manager: the launcher's list finds an entry by its first
+# letters, "P" after "Pokladna" being "Přihlášení uživatele" (the programs
+# listed depend on what is installed, so positions do not say it).
+text P; keys Return
 window 'Identifikace' >/dev/null || window . >/dev/null
 sleep 0.5
 text M; keys Return; text vedouci; keys Return
@@ -91,7 +93,7 @@ grep -q . "$TALIREX_SETTINGS" || fail "no settings"
 
 # Start the register from the launcher: it reads the login over the link.
 xdotool windowfocus --sync "$shell"; sleep 0.3
-keys Left Return
+text P; keys Return    # from "Přihlášení uživatele" on to "Pokladna"
 register=$(window '^Pokladna') || fail "the register did not start from the launcher: $(cat "$work/talirex.log")"
 xdotool windowfocus --sync "$register"; sleep 0.5
 

@@ -469,7 +469,7 @@ bool SalesWindow::loadFiles(const QStringList &paths, double from, double to, Pr
     for (; read < paths.size(); ++read) {
         if (!work.keepGoing())
             break;
-        if (paths.size() > 1)
+        if (!startup && paths.size() != 1)
             setStatusText(u"Zpracovávám..(%1. ze %2)"_s.arg(read + 1).arg(paths.size()));
         SalesReadOptions options;
         options.from = from;

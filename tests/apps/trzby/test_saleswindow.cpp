@@ -13,6 +13,7 @@
 #include "support/testworkplace.h"
 #include "ui/closingslistview.h"
 #include "ui/exportfile.h"
+#include "ui/longwork.h"
 #include "ui/tableoverviewwindow.h"
 #include "ui/textgridmodel.h"
 
@@ -316,7 +317,23 @@ private Q_SLOTS:
 
         f.window->loadChecked({});
         QCOMPARE(f.window->loadedText(), u"Nebylo nic vybráno"_s);
+        // A command typed during a load is refused; only Esc acts then.
+        bool busy = false;
+        bool exportAsked = false;
+        setSaveDialogInterceptor([&](const SaveDialogRequest &) -> std::optional<QString> {
+            exportAsked = true;
+            return std::nullopt;
+        });
+        QTimer::singleShot(0, this, [&] {
+            busy = LongWork::isBusy(f.window.get());
+            QTest::keyClick(f.window.get(), Qt::Key_F5);
+            QTest::keyClick(f.window.get(), Qt::Key_F8);
+        });
         f.window->loadChecked({u"1.12.2026.out"_s, u"5.12.2026.out"_s});
+        setSaveDialogInterceptor({});
+        QVERIFY(busy);
+        QVERIFY(!exportAsked);
+        QVERIFY2(f.messages.texts().isEmpty(), qPrintable(f.messages.texts().join(u'|')));
         QCOMPARE(f.window->loadedText(), u"Tržby z vybraných uzávěrek"_s);
         QCOMPARE(f.rows(u"codeGrid"_s), QStringList{u"0012|Gulášová polévka|65,00|1x|65,00"_s});
         f.window->loadOne(u"5.12.2026.out"_s, u"5.12.2026"_s);
