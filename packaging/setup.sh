@@ -12,7 +12,7 @@ packages=(cmake ninja-build g++ ccache pkg-config
           fonts-dejavu-core fonts-liberation
           cups printer-driver-cups-pdf poppler-utils
           xvfb xdotool x11-apps
-          libbenchmark-dev)
+          libbenchmark-dev libsqlite3-dev)
 
 install_missing() {
     local missing=() p

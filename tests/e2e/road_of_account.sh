@@ -268,5 +268,47 @@ grep -q '2 x Gulášová polévka' <<<"$all" || fail "no kitchen ticket for the 
 grep -q 'Pilsner Urquell' <<<"$all" || fail "the receipt does not name the beer"
 # Through CUPS the text layer keeps only the letters of Windows-1252 ("Kč" may read "K").
 grep -Eq 'CELKEM K.{0,2} 254,00' <<<"$all" || fail "the receipt's total is not 254,00"
+# The day's takings closed by the manager: the takings program started from
+# the shell shows the account paid above in both views, F5 renames the
+# journal to the day's closing file and prints the report of exactly that file.
+close_the_takings() {
+    local output="$work/demo/Output" closing report_pdf takings_pid
+    closing="$output/$(date +%-d.%-m.%Y).out"
+    [ -e "$closing" ] && closing="$output/$(date +%-d.%-m.%Y)(1).out"
+    [ "$queue_added" -eq 1 ] &&
+        sed -i "s|^Kobrant\\\\Printer3\\\\Device=.*|Kobrant\\\\Printer3\\\\Device=@ByteArray($queue)|" "$TALIREX_SETTINGS"
+    local before accounts
+    before=$(ls "$printed" 2>/dev/null | grep -c '\.pdf$')
+    accounts=$("$bin/talirex-data" dump "$output/zavreno.out" | wc -l)
+    xdotool windowfocus --sync "$shell"; sleep 0.3
+    text Z; keys Return    # "Zpracování tržeb" in the launcher
+    local takings
+    takings=$(window '^P.*ehled tr') || fail "the takings program did not start: $(cat "$work/talirex.log")"
+    xdotool windowfocus --sync "$takings"; sleep 0.5
+    keys F2; keys F3       # the views by code and by table
+    keys F5
+    dialog '^Odvést tržby'
+    keys alt+a             # "Opravdu si přejete odvést tržby?" - Ano
+    wait_until "the journal to be renamed to $closing" test -f "$closing"
+    [ ! -s "$output/zavreno.out" ] || fail "the new journal is not empty"
+    [ "$("$bin/talirex-data" dump "$closing" | wc -l)" -eq "$accounts" ] ||
+        fail "the closing does not hold the day's accounts"
+    wait_until "the takings report to be printed" bash -c "[ \$(ls '$printed' | grep -c '\\.pdf\$') -gt $before ]"
+    report_pdf=$(ls -t "$printed"/*.pdf | head -1)
+    report=$(pdftotext -layout "$report_pdf" - 2>/dev/null | tr -s ' ')
+    echo "$report" | head -20
+    local sums
+    sums=$("$bin/talirex-data" takings --menu "$work/demo/Normy/jidla.nrm" "$closing" | grep '"view":"code"')
+    for group in 0 1; do
+        local total
+        total=$(sed -n "s/.*\"group\":$group,\"total\":\"\([^\"]*\)\".*/\1/p" <<<"$sums")
+        grep -Eq "Tr.{1,2}ba celkem K.{0,2} *$total" <<<"$report" || fail "the report lacks the total $total of group $group"
+    done
+    takings_pid=$(pgrep -x trzby | while read -r pid; do
+        grep -qs "$work" "/proc/$pid/environ" && echo "$pid"; done | head -1)
+    [ -n "$takings_pid" ] && kill "$takings_pid"
+    echo "the day's takings closed: ok"
+}
 editor_changes_a_price
+close_the_takings
 echo "the road of one account: ok"

@@ -8,6 +8,7 @@
 #include "core/records/stafffile.h"
 #include "core/settings/settingsstore.h"
 #include "tools/demo/demoworkplace.h"
+#include "tools/talirex-data/takingscommand.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +57,7 @@ QString helpText()
            "      standardního vstupu, uloží se jen jeho solený otisk\n"
            "      (sets the built-in user's code and password; the password is the\n"
            "      first line of standard input, only a salted digest is stored)\n"
+           "%2"
            "  talirex-data --help\n"
            "\n"
            "Druhy / kinds: %1\n"
@@ -65,7 +67,7 @@ QString helpText()
            "  1  poškozený soubor (a file is damaged or unreadable)\n"
            "  2  chybné použití (wrong usage)\n"
            "  3  soubor nebo složku nelze číst (the file or folder cannot be read)\n"_s.arg(
-               dataFileKindOptions().join(u", "));
+               dataFileKindOptions().join(u", "), takingsHelp());
 }
 
 int usage(const QString &problem = {})
@@ -198,6 +200,8 @@ int main(int argc, char **argv)
         return setAdmin(args[1], args[2]);
     if (args.size() == 2 && args[0] == u"verify")
         return verify(args[1]);
+    if (!args.isEmpty() && args[0] == u"takings")
+        return takingsCommand(args.mid(1));
     if (!args.isEmpty() && args[0] == u"dump") {
         QString path;
         QString kind;
