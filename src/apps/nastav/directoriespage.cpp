@@ -126,11 +126,23 @@ void DirectoriesPage::storeFolder(int row, const QString &typedPath)
                     MessageIcon::Error);
         return;
     case FolderProblem::Missing: {
+        // Another computer's folder may be on a share not mounted here:
+        // creating it would put a local folder under the mount point.
+        if (m_computer != LocalComputer) {
+            if (showMessage(
+                    this,
+                    u"Složka %1 na tomto počítači neexistuje.\r\nCesta se uloží pro počítač %2 tak, jak je."_s
+                        .arg(path, m_computer),
+                    u"Složka"_s, MessageIcon::Warning, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+                != QMessageBox::Ok)
+                return;
+            break;
+        }
         const auto answer = showMessage(
             this,
             u"Složka %1 neexistuje.\r\nVytvořit ji? (Ne: uložit cestu bez vytvoření složky)"_s.arg(path),
             u"Složka"_s, MessageIcon::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-            QMessageBox::Yes);
+            QMessageBox::No);
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes && !QDir().mkpath(path)) {

@@ -1,6 +1,7 @@
 #include "expertpage.h"
 
 #include "core/records/stafffile.h"
+#include "core/settings/computersetup.h"
 #include "core/settings/workplacesettings.h"
 #include "listeditors.h"
 #include "staffeditor.h"
@@ -61,6 +62,16 @@ bool ExpertPage::allowSystemKeys() const
     return m_allowSystemKeys->isChecked();
 }
 
+std::optional<QString> ExpertPage::usableNormsFolder()
+{
+    const QString folder = m_context.normsFolder();
+    if (const QString problem = normsFolderProblem(folder); !problem.isEmpty()) {
+        showMessage(this, problem, u"Složka norem"_s, MessageIcon::Error);
+        return std::nullopt;
+    }
+    return withTrailingSeparator(folder);
+}
+
 void ExpertPage::editStaff()
 {
     if (!(m_context.rights() & Right::P)) {
@@ -68,7 +79,10 @@ void ExpertPage::editStaff()
                     MessageIcon::Error);
         return;
     }
-    StaffEditor editor(m_context.normsFolder() + u"personal.nrm"_s, this);
+    const std::optional<QString> folder = usableNormsFolder();
+    if (!folder)
+        return;
+    StaffEditor editor(*folder + u"personal.nrm"_s, this);
     editor.exec();
 }
 
@@ -80,7 +94,10 @@ void ExpertPage::editPaymentMeans()
 
 void ExpertPage::editDiscounts()
 {
-    DiscountsDialog dialog(m_context.normsFolder() + u"slevy.nrm"_s, this);
+    const std::optional<QString> folder = usableNormsFolder();
+    if (!folder)
+        return;
+    DiscountsDialog dialog(*folder + u"slevy.nrm"_s, this);
     dialog.exec();
 }
 

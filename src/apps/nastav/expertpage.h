@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +33,10 @@ public:
     void editDiscounts();
 
 private:
+    // The edited computer's Normy folder with its "/", or nothing when it is
+    // not set, not absolute or missing (said to the user).
+    std::optional<QString> usableNormsFolder();
+
     SettingsStore &m_store;
     Context m_context;
     QComboBox *m_checkSystem;

@@ -21,12 +21,24 @@ namespace Talirex {
 
 namespace {
 
-// The time of day of a date-time ("15:00"); its date is not shown.
-QString timeText(double dateTime)
+// The time of day of a date-time ("15:00"); its date is not shown. The end
+// of a time span at midnight after its start is "24:00".
+QString timeText(double dateTime, bool end)
 {
     const double fraction = dateTime - std::floor(dateTime);
-    const int minutes = std::clamp(int(std::lround(fraction * 24 * 60)), 0, 24 * 60);
+    int minutes = std::clamp(int(std::lround(fraction * 24 * 60)), 0, 24 * 60);
+    if (end && minutes == 0 && dateTime > 0)
+        minutes = 24 * 60;
     return u"%1:%2"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+// The columns of the discounts: the stored times are kept in hidden columns,
+// so that a time nobody edited is written back as it was, its date included.
+enum DiscountColumn { Description, Percent, From, To, Mark, StoredFrom, StoredTo };
+
+QString storedText(double value)
+{
+    return QString::number(value, 'g', 17);
 }
 
 // "15:00", "15" or "24:00" as the fraction of a day.
@@ -39,6 +51,13 @@ std::optional<double> timeFromText(const QString &text)
         || *hours * 60 + *minutes > 24 * 60)
         return std::nullopt;
     return (*hours * 60 + *minutes) / (24.0 * 60);
+}
+
+std::optional<double> parseStoredTime(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 } // namespace
@@ -139,35 +158,80 @@ QString PaymentMeansDialog::store()
 
 DiscountsDialog::DiscountsDialog(const QString &path, QWidget *parent)
     : TextListDialog(
-        u"Slevy"_s, {u"Popis"_s, u"Sleva %"_s, u"Čas od:"_s, u"Čas do:"_s, u"Heslo"_s},
+        u"Slevy"_s, {u"Popis"_s, u"Sleva %"_s, u"Čas od:"_s, u"Čas do:"_s, u"Heslo"_s, {}, {}},
         u"Uzavření účtu se slevou (F6) v pokladně zatím není aktivní: seznam slev se jen ukládá."_s, parent),
       m_path(path)
 {
-    for (const Discount &d : readDiscounts(path).records)
-        model()->appendRow({d.description, QString::number(d.percent), timeText(d.validFrom),
-                            timeText(d.validTo), d.passwordMark});
+    grid()->setColumnHidden(StoredFrom, true);
+    grid()->setColumnHidden(StoredTo, true);
+    const EditedFileRead<Discount> read = readFileForEditing(path, readDiscountRecords);
+    m_state = read.state;
+    for (const Discount &d : read.read.records)
+        model()->appendRow({d.description, QString::number(d.percent), timeText(d.validFrom, false),
+                            timeText(d.validTo, true), d.passwordMark, storedText(d.validFrom),
+                            storedText(d.validTo)});
+    if (m_state == EditedFileState::Unreadable) {
+        showMessage(
+            this,
+            u"Soubor slev %1 nelze přečíst: %2\r\nSlevy nelze upravit, soubor zůstane beze změny."_s.arg(
+                path, read.error),
+            u"Varování"_s, MessageIcon::Warning);
+        grid()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        findChild<QPushButton *>(u"addRowButton"_s)->setEnabled(false);
+        findChild<QPushButton *>(u"removeRowButton"_s)->setEnabled(false);
+    } else if (m_state == EditedFileState::Damaged) {
+        showMessage(
+            this,
+            u"Soubor slev %1 je poškozen: konec souboru nelze přečíst.\r\nZobrazeny jsou jen slevy před poškozeným místem."_s
+                .arg(path),
+            u"Varování"_s, MessageIcon::Warning);
+    }
 }
 
 QStringList DiscountsDialog::newRow() const
 {
     const Discount fresh{u"Nová sleva"_s, 100, 0, 0, u"Ne"_s};
-    return {fresh.description, QString::number(fresh.percent), timeText(fresh.validFrom),
-            timeText(fresh.validTo), fresh.passwordMark};
+    return {fresh.description, QString::number(fresh.percent), timeText(fresh.validFrom, false),
+            timeText(fresh.validTo, true), fresh.passwordMark};
+}
+
+void DiscountsDialog::accept()
+{
+    if (m_state == EditedFileState::Unreadable) {
+        reject(); // nothing is written over a file that could not be read
+        return;
+    }
+    if (m_state == EditedFileState::Damaged
+        && showMessage(
+               this,
+               u"Soubor slev je poškozen. Přepsat ho zobrazenými slevami?\r\nPoškozený konec souboru se ztratí."_s,
+               windowTitle(), MessageIcon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    TextListDialog::accept();
 }
 
 QString DiscountsDialog::store()
 {
+    // A cell showing what was stored keeps the stored value.
+    const auto timeOf = [this](int row, int column, int storedColumn, bool end) -> std::optional<double> {
+        const QString text = model()->text(row, column);
+        if (const std::optional<double> stored = parseStoredTime(model()->text(row, storedColumn));
+            stored && text == timeText(*stored, end))
+            return stored;
+        return timeFromText(text);
+    };
     QList<Discount> discounts;
     for (int row = 0; row < model()->rowCount(); ++row) {
-        const QString description = model()->text(row, 0).trimmed();
-        const std::optional<int> percent = parseInteger(model()->text(row, 1));
+        const QString description = model()->text(row, Description).trimmed();
+        const std::optional<int> percent = parseInteger(model()->text(row, Percent));
         if (!percent || *percent < 0 || *percent > 100)
             return u"Sleva \"%1\": zadejte procento od 0 do 100."_s.arg(description);
-        const std::optional<double> from = timeFromText(model()->text(row, 2));
-        const std::optional<double> to = timeFromText(model()->text(row, 3));
+        const std::optional<double> from = timeOf(row, From, StoredFrom, false);
+        const std::optional<double> to = timeOf(row, To, StoredTo, true);
         if (!from || !to)
             return u"Sleva \"%1\": zadejte čas jako H:MM."_s.arg(description);
-        const QString mark = model()->text(row, 4).trimmed();
+        const QString mark = model()->text(row, Mark).trimmed();
         discounts.append({description, quint16(*percent), *from, *to, mark.isEmpty() ? u"Ne"_s : mark});
     }
     const FileWriteResult written = writeDiscounts(m_path, discounts);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/discountfile.h"
+#include "core/records/editedfile.h"
 #include "core/settings/paymentmeans.h"
 #include "core/settings/settingsstore.h"
 
@@ -53,12 +54,15 @@ private:
 };
 
 // "Slevy": the discounts of slevy.nrm in the Normy folder; the times are
-// times of day.
+// times of day, and a time nobody edited is written back as stored. A file
+// that cannot be read is shown without changes and never written; a damaged
+// one is written over only when the user agrees.
 class DiscountsDialog : public TextListDialog
 {
     Q_OBJECT
 public:
     DiscountsDialog(const QString &path, QWidget *parent = nullptr);
+    void accept() override;
 
 protected:
     QStringList newRow() const override;
@@ -66,6 +70,7 @@ protected:
 
 private:
     QString m_path;
+    EditedFileState m_state = EditedFileState::Missing;
 };
 
 } // namespace Talirex

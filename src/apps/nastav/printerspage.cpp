@@ -55,7 +55,9 @@ PrintersPage::PrintersPage(SettingsStore &store, std::function<QString()> workpl
         auto *item
             = new QTreeWidgetItem(m_list, {QString::number(slot).rightJustified(6), slotNames.at(slot - 1)});
         item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
-        item->setCheckState(0, Qt::Checked);
+        // A slot without its "Used" switch is in use.
+        const bool used = m_store.readSwitch(printerSlotSubkey(slot), u"Used"_s).value_or(true);
+        item->setCheckState(0, used ? Qt::Checked : Qt::Unchecked);
     }
     m_diacritic->setObjectName(u"diacriticBox"_s);
     connect(m_list, &QTreeWidget::currentItemChanged, this, &PrintersPage::showSlot);
@@ -85,11 +87,7 @@ void PrintersPage::refresh()
     for (int slot = 5; slot >= 1; --slot) {
         PrinterSlotValues values;
         const PrinterSlotRead read = readPrinterSlotValues(m_store, slot, values);
-        QTreeWidgetItem *item = m_list->topLevelItem(slot - 1);
-        // A slot without its "Used" switch is in use.
-        const bool used = m_store.readSwitch(printerSlotSubkey(slot), u"Used"_s).value_or(true);
-        item->setCheckState(0, used ? Qt::Checked : Qt::Unchecked);
-        item->setText(2, printerText(values, read));
+        m_list->topLevelItem(slot - 1)->setText(2, printerText(values, read));
     }
     showSlot();
 }

@@ -22,7 +22,8 @@ class PrintersPage : public QWidget
 public:
     PrintersPage(SettingsStore &store, std::function<QString()> workplaceName, QWidget *parent = nullptr);
 
-    // Reads the slots' switches and printers anew.
+    // Reads the slots' printers and the current slot's "Diakritika" anew;
+    // the ticks stay as the user left them until the window closes.
     void refresh();
     int currentSlot() const;
     void setCurrentSlot(int slot);

@@ -1,9 +1,9 @@
 #include "staffdialogs.h"
 
+#include "ui/helpwindow.h"
 #include "ui/messagebox.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,12 +23,18 @@ const QStringList rightNames
     = {u"Editace zaměstnanců (P)"_s, u"Editace jídelníčků (J)"_s, u"Přehled tržeb (T)"_s, u"Správce (S) "_s,
        u"Vzdálený přístup (V)"_s,    u"Zpracování zrcadla (Z)"_s, u"Majitel (M)"_s,       u"Účetní (U)"_s};
 
-void openRightsHelp()
+// In a window of this program, as the shell shows its help.
+void openRightsHelp(QWidget *parent)
 {
     const QString help = QCoreApplication::applicationDirPath() + u"/help/index.html"_s;
-    QUrl url = QUrl::fromLocalFile(help);
-    url.setFragment(u"nastav-prava"_s);
-    QDesktopServices::openUrl(url);
+    auto *window = new HelpWindow(parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (!window->openFile(help, u"nastav-prava"_s)) {
+        delete window;
+        showMessage(parent, u"Nápověda nebyla nalezena: "_s + help, u"Nápověda"_s, MessageIcon::Warning);
+        return;
+    }
+    window->show();
 }
 
 } // namespace
@@ -49,7 +54,7 @@ RightsDialog::RightsDialog(quint16 rights, QWidget *parent)
     buttons->addButton(u"&OK"_s, QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(u"Zrušit"_s, QDialogButtonBox::RejectRole);
     QPushButton *help = buttons->addButton(u"&Nápověda"_s, QDialogButtonBox::HelpRole);
-    connect(help, &QPushButton::clicked, this, &openRightsHelp);
+    connect(help, &QPushButton::clicked, this, [this] { openRightsHelp(this); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "staffeditor.h"
 
+#include "core/records/editedfile.h"
 #include "staffdialogs.h"
 #include "ui/keyaction.h"
 #include "ui/maskedcelldelegate.h"
@@ -169,8 +170,12 @@ StaffEditor::StaffEditor(const QString &staffPath, QWidget *parent)
       m_grid(new QTableView(this))
 {
     setWindowTitle(u"Editace zaměstnanců"_s);
+    // A missing file gives an empty editor; one that cannot be read in full
+    // is shown read-only, so that saving never drops the staff not shown.
+    const EditedFileRead<Employee> read = readFileForEditing(staffPath, readStaffRecords);
     StaffList list;
-    loadStaff(staffPath, list); // an unreadable file gives an empty editor
+    for (const Employee &person : read.read.records)
+        list.put(person);
     QList<StaffRow> rows = staffRows(list);
     if (rows.isEmpty())
         rows.append(StaffRow{});
@@ -217,6 +222,20 @@ StaffEditor::StaffEditor(const QString &staffPath, QWidget *parent)
     resize(520, 360);
     sortByName();
     m_grid->setCurrentIndex(m_model->index(0, StaffModel::Name));
+
+    if (read.state == EditedFileState::Damaged || read.state == EditedFileState::Unreadable) {
+        m_readOnly = true;
+        setWindowTitle(windowTitle() + u" (jen pro čtení)"_s);
+        m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        const QString problem = read.state == EditedFileState::Damaged
+                                    ? u"Soubor zaměstnanců %1 je poškozen: konec souboru nelze přečíst."_s
+                                    : u"Soubor zaměstnanců %1 nelze přečíst: "_s + read.error;
+        showMessage(
+            this,
+            problem.arg(staffPath)
+                + u"\r\nSeznam se zobrazí jen pro čtení a soubor se nepřepíše.\r\nPředchozí obsah bývá v souboru personal.bkp."_s,
+            u"Varování"_s, MessageIcon::Warning);
+    }
 }
 
 int StaffEditor::currentRow() const
@@ -226,6 +245,8 @@ int StaffEditor::currentRow() const
 
 void StaffEditor::insertRow()
 {
+    if (m_readOnly)
+        return;
     if (m_grid->indexWidget(m_grid->currentIndex()))
         return; // a cell is being edited
     const int row = currentRow();
@@ -237,6 +258,8 @@ void StaffEditor::insertRow()
 
 void StaffEditor::deleteRow()
 {
+    if (m_readOnly)
+        return;
     if (m_grid->indexWidget(m_grid->currentIndex()))
         return; // a cell is being edited
     const int row = currentRow();
@@ -255,7 +278,7 @@ void StaffEditor::sortByName()
 
 void StaffEditor::editRights(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
+    if (m_readOnly || row < 0 || row >= m_model->rowCount())
         return;
     if (const std::optional<quint16> rights = RightsDialog::ask(this, m_model->rows().at(row).rights))
         m_model->setRights(row, *rights);
@@ -263,7 +286,7 @@ void StaffEditor::editRights(int row)
 
 void StaffEditor::editPassword(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
+    if (m_readOnly || row < 0 || row >= m_model->rowCount())
         return;
     if (const std::optional<QString> password = PasswordDialog::ask(this))
         m_model->setPassword(row, *password);
@@ -271,6 +294,8 @@ void StaffEditor::editPassword(int row)
 
 bool StaffEditor::finish()
 {
+    if (m_readOnly)
+        return true;
     if (showMessage(this, u"Uložit změny?"_s, u"Seznam zaměstnanců"_s, MessageIcon::Question,
                     QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
@@ -291,7 +316,7 @@ bool StaffEditor::finish()
         return false;
     }
     if (!saveStaff(*list, m_path))
-        showMessage(this, u"Nebylo možné zapsat do souboru!"_s, u"Seznam zaměstnanců"_s, MessageIcon::Error);
+        showMessage(this, u"Nebylo možné zapsat do souboru!"_s, u"Varování"_s, MessageIcon::Warning);
     return true;
 }
 

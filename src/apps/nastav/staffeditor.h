@@ -42,7 +42,8 @@ private:
 
 // "Editace zaměstnanců": the staff file of the edited computer's Normy
 // folder. Closing asks whether to save; duplicate codes are asked about
-// and the file is written crash-safely.
+// and the file is written crash-safely. A staff file that cannot be read in
+// full (held, unreadable, damaged) is shown read-only and never written.
 class StaffEditor : public QDialog
 {
     Q_OBJECT
@@ -51,6 +52,7 @@ public:
 
     StaffModel *model() const { return m_model; }
     QTableView *grid() const { return m_grid; }
+    bool isReadOnly() const { return m_readOnly; }
 
     void insertRow(); // Insert
     void deleteRow(); // Delete
@@ -74,6 +76,7 @@ private:
     StaffModel *m_model;
     QTableView *m_grid;
     bool m_finished = false;
+    bool m_readOnly = false;
 };
 
 } // namespace Talirex

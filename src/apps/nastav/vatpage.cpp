@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Talirex {
@@ -104,9 +106,10 @@ void VatPage::showRate(int field)
 void VatPage::applyEnabling()
 {
     const bool use = m_useVat->isChecked() && m_localEdited;
-    m_fields[0]->setEnabled(use);
-    m_fields[1]->setEnabled(use);
-    m_fields[2]->setEnabled(use && m_rates[1] != FreeVatRate);
+    // The rates stay packed at the front: a field opens once the one before
+    // it holds a rate.
+    for (int i = 0; i < 3; ++i)
+        m_fields[i]->setEnabled(use && (i == 0 || m_rates[i - 1] != FreeVatRate));
     m_useVat->setEnabled(m_localEdited);
     m_save->setEnabled(m_localEdited);
 }
@@ -140,7 +143,7 @@ void VatPage::checkField(int field)
         showRate(field);
         return;
     case Step::Zero:
-        showMessage(this, u"DPH 0% nelze založit: zboží bez DPH nemá žádnou sazbu."_s, checkCaption,
+        showMessage(this, u"Sazbu DPH 0% nelze použít: zboží bez DPH nemá žádnou sazbu."_s, checkCaption,
                     MessageIcon::Warning);
         showRate(field);
         return;
@@ -155,8 +158,16 @@ void VatPage::checkField(int field)
         showRate(field);
         return;
     }
-    if (check.step != Step::AskCancel) {
+    if (check.step == Step::AskChange) {
         m_rates[field] = check.newRate;
+        return;
+    }
+    if (check.step == Step::AskCreate) {
+        // A new rate takes the first free place, so that no class is skipped.
+        const int place = int(std::find(m_rates.begin(), m_rates.end(), FreeVatRate) - m_rates.begin());
+        m_rates[place] = check.newRate;
+        showRate(place);
+        showRate(field);
         return;
     }
     const VatRenumbering outcome = cancelVatRate(m_store, m_normsFolder(), m_rates, field);

@@ -1,7 +1,6 @@
 #include "apps/shell/shellwindow.h"
 
 #include "apps/shell/checkaccess.h"
-#include "apps/shell/helpwindow.h"
 #include "apps/shell/launcherlist.h"
 #include "apps/shell/shellicons.h"
 #include "apps/shell/shelllinkservice.h"
@@ -9,6 +8,7 @@
 #include "core/settings/shellsettings.h"
 #include "core/settings/workplacesettings.h"
 #include "core/text/programversion.h"
+#include "ui/helpwindow.h"
 #include "ui/keyaction.h"
 #include "ui/messagebox.h"
 #include "ui/statusprogress.h"

@@ -12,8 +12,6 @@
 
 namespace Talirex {
 
-using namespace Qt::StringLiterals;
-
 // The discounts for closing an account with a discount, slevy.nrm: records
 // back to back until the end of the file, little-endian:
 //   i32 d, d bytes description (cp1250)
@@ -25,7 +23,7 @@ struct Discount {
     quint16 percent = 0;
     double validFrom = 0;
     double validTo = 0;
-    QString passwordMark = u"Ne"_s;
+    QString passwordMark = QStringLiteral("Ne");
 };
 
 std::optional<Discount> readDiscountRecord(QIODevice &device);

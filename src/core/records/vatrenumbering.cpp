@@ -7,6 +7,7 @@
 #include "core/records/menufile.h"
 
 #include <QBuffer>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,16 +34,17 @@ QByteArray renumbered(const QByteArray &current, int cancelledClass, Read read, 
     return result;
 }
 
-// A file held exclusively from before it is read until it has been
-// rewritten (or put back), so nobody writes in between.
+// A file held exclusively from before it is read until the operation ends.
+// A rewrite puts a new file under the name, so the new file is held again
+// at once and checked to be what was written.
 struct HeldFile {
     explicit HeldFile(const QString &filePath)
         : path(filePath),
-          file(filePath)
+          file(std::make_unique<SharedFile>(filePath))
     {
     }
     QString path;
-    SharedFile file;
+    std::unique_ptr<SharedFile> file;
     bool exists = false;
     QByteArray before;
     QByteArray after;
@@ -53,31 +55,52 @@ using Outcome = VatRenumbering::Outcome;
 
 VatRenumbering hold(HeldFile &held)
 {
-    switch (held.file.open(FileAccess::Read, FileSharing::Exclusive)) {
+    switch (held.file->open(FileAccess::Read, FileSharing::Exclusive)) {
     case OpenOutcome::NotFound:
         return {Outcome::Done, {}, {}};
     case OpenOutcome::SharingViolation:
-        return {Outcome::InUse, held.path, held.file.errorText()};
+        return {Outcome::InUse, held.path, held.file->errorText()};
     case OpenOutcome::Failed:
-        return {Outcome::Failed, held.path, held.file.errorText()};
+        return {Outcome::Failed, held.path, held.file->errorText()};
     case OpenOutcome::Opened:
         break;
     }
     held.exists = true;
-    held.before = held.file.device().readAll();
-    if (held.file.device().error() != QFileDevice::NoError)
-        return {Outcome::Failed, held.path, held.file.device().errorString()};
+    held.before = held.file->device().readAll();
+    if (held.file->device().error() != QFileDevice::NoError)
+        return {Outcome::Failed, held.path, held.file->device().errorString()};
     return {Outcome::Done, {}, {}};
 }
 
-// Puts back the files rewritten so far; `failure` says what went wrong.
+// Holds the file that the rewrite has just put under the name.
+VatRenumbering holdRewritten(HeldFile &held)
+{
+    held.file = std::make_unique<SharedFile>(held.path);
+    const OpenOutcome opened = held.file->open(FileAccess::Read, FileSharing::Exclusive);
+    if (opened == OpenOutcome::SharingViolation)
+        return {Outcome::InUse, held.path, held.file->errorText()};
+    if (opened != OpenOutcome::Opened)
+        return {Outcome::Failed, held.path, held.file->errorText()};
+    if (held.file->device().readAll() != held.after)
+        return {Outcome::Failed, held.path, u"the file was changed by another program meanwhile"_s};
+    return {Outcome::Done, {}, {}};
+}
+
+// Puts back every file rewritten so far; `failure` says what went wrong.
+// Each file is tried; those that could not be put back are all named.
 VatRenumbering restore(QList<HeldFile *> files, VatRenumbering failure)
 {
+    QStringList paths;
+    QStringList errors;
     for (HeldFile *held : files) {
         QString error;
-        if (held->rewritten && !writeFileDurably(held->path, held->before, {}, &error))
-            return {Outcome::NotRestored, held->path, error};
+        if (held->rewritten && !writeFileDurably(held->path, held->before, {}, &error)) {
+            paths.append(held->path);
+            errors.append(held->path + u": "_s + error);
+        }
     }
+    if (!paths.isEmpty())
+        return {Outcome::NotRestored, paths.join(u", "_s), errors.join(u"\r\n"_s)};
     return failure;
 }
 
@@ -113,6 +136,8 @@ VatRenumbering renumberVatClasses(const QString &dishesPath, const QString &mate
         if (!writeFileDurably(held->path, held->after, backupPathOf(held->path), &error))
             return restore({&dishes, &materials}, {Outcome::Failed, held->path, error});
         held->rewritten = true;
+        if (VatRenumbering outcome = holdRewritten(*held); !outcome.ok())
+            return restore({&dishes, &materials}, outcome);
     }
     QString error;
     if (commit && !commit(&error))

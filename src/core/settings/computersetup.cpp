@@ -101,6 +101,22 @@ FolderProblem checkDataFolder(const QString &path)
     return FolderProblem::None;
 }
 
+QString normsFolderProblem(const QString &folder)
+{
+    const QString advice = u"\r\nNastavte ji na stránce Adresáře (Soubory norem) pro tento počítač."_s;
+    if (folder.trimmed().isEmpty())
+        return u"Složka norem není nastavena."_s + advice;
+    switch (checkDataFolder(folder)) {
+    case FolderProblem::NotAbsolute:
+        return u"Složka norem \"%1\" není zadána úplnou cestou."_s.arg(folder) + advice;
+    case FolderProblem::Missing:
+        return u"Složka norem %1 neexistuje."_s.arg(folder) + advice;
+    case FolderProblem::None:
+        break;
+    }
+    return {};
+}
+
 QString withTrailingSeparator(const QString &path)
 {
     return path.endsWith(u'/') ? path : path + u'/';

@@ -13,9 +13,7 @@ namespace Talirex {
 // ("Net\<name>\Directories") and its workstation flag ("Server" off or
 // missing: a workstation).
 
-using namespace Qt::StringLiterals;
-
-inline const QString LocalComputer = u"Local"_s;
+inline const QString LocalComputer = QStringLiteral("Local");
 
 QString computerSubkey(const QString &computer); // "Net\PC2"
 NameValueList readComputerDirectories(const SettingsStore &store, const QString &computer);
@@ -66,5 +64,10 @@ quint8 presetRemoteDisabled(TransferPreset preset);
 enum class FolderProblem { None, NotAbsolute, Missing };
 FolderProblem checkDataFolder(const QString &path);
 QString withTrailingSeparator(const QString &path);
+
+// The Normy folder whose files are edited must be set, absolute and
+// existing, or paths made from it would point elsewhere; otherwise the
+// message saying what is wrong with it.
+QString normsFolderProblem(const QString &folder);
 
 } // namespace Talirex

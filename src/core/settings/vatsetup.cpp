@@ -1,5 +1,6 @@
 #include "core/settings/vatsetup.h"
 
+#include "core/settings/computersetup.h"
 #include "core/settings/workplacesettings.h"
 #include "core/text/numbertext.h"
 
@@ -58,16 +59,20 @@ VatRates ratesAfterCancel(const VatRates &rates, int field)
 
 VatRenumbering cancelVatRate(SettingsStore &store, const QString &normsFolder, VatRates &rates, int field)
 {
+    if (const QString problem = normsFolderProblem(normsFolder); !problem.isEmpty())
+        return {VatRenumbering::Outcome::NoFolder, {}, problem};
+    const QString folder = withTrailingSeparator(normsFolder);
     const VatRates closedUp = ratesAfterCancel(rates, field);
-    const VatRenumbering outcome = renumberVatClasses(
-        normsFolder + u"jidla.nrm"_s, normsFolder + u"suroviny.nrm"_s, field + 1, [&](QString *error) {
-            if (writeVatRates(store, closedUp))
-                return true;
-            *error = store.errorText();
-            // Rates written before the failure are put back as well.
-            writeVatRates(store, rates);
-            return false;
-        });
+    const VatRenumbering outcome = renumberVatClasses(folder + u"jidla.nrm"_s, folder + u"suroviny.nrm"_s,
+                                                      field + 1, [&](QString *error) {
+                                                          if (writeVatRates(store, closedUp))
+                                                              return true;
+                                                          *error = store.errorText();
+                                                          // Rates written before the failure are put back as
+                                                          // well.
+                                                          writeVatRates(store, rates);
+                                                          return false;
+                                                      });
     if (outcome.ok())
         rates = closedUp;
     return outcome;
@@ -85,9 +90,11 @@ QString vatCancelFailureText(const VatRenumbering &outcome)
     case VatRenumbering::Outcome::Failed:
         return u"Nelze zapsat %1: %2\r\nDPH nebylo zrušeno, soubory jídel a surovin ani sazby se nezměnily."_s
             .arg(file, outcome.error);
+    case VatRenumbering::Outcome::NoFolder:
+        return outcome.error + u"\r\nDPH nebylo zrušeno, soubory jídel a surovin ani sazby se nezměnily."_s;
     case VatRenumbering::Outcome::NotRestored:
-        return u"Soubor %1 nelze vrátit do původního stavu: %2\r\nPředchozí obsah je v záložním souboru .bkp."_s
-            .arg(file, outcome.error);
+        return u"Nelze vrátit do původního stavu:\r\n%1\r\nPředchozí obsah je v záložním souboru .bkp vedle každého z nich."_s
+            .arg(outcome.error);
     }
     return {};
 }

@@ -41,8 +41,10 @@ VatRates ratesAfterCancel(const VatRates &rates, int field);
 
 // Cancels the rate of a field in use: jidla.nrm and suroviny.nrm of the
 // Normy folder get their classes renumbered and the closed-up rates are
-// written, all or nothing (see renumberVatClasses). `rates` changes only
-// when everything was written.
+// written, all or nothing (see renumberVatClasses). A Normy folder that is
+// not set, not absolute or missing is refused (NoFolder) before anything is
+// touched; a missing file inside an existing folder has nothing to
+// renumber. `rates` changes only when everything was written.
 VatRenumbering cancelVatRate(SettingsStore &store, const QString &normsFolder, VatRates &rates, int field);
 
 // The message for a failed cancellation.

@@ -1,12 +1,15 @@
 // The setup program's window on a temporary workplace.
 
 #include "apps/nastav/directoriespage.h"
+#include "apps/nastav/expertpage.h"
 #include "apps/nastav/layouteditor.h"
+#include "apps/nastav/listeditors.h"
 #include "apps/nastav/networkpage.h"
 #include "apps/nastav/printerspage.h"
 #include "apps/nastav/setupwindow.h"
 #include "apps/nastav/staffeditor.h"
 #include "apps/nastav/vatpage.h"
+#include "core/files/sharedfile.h"
 #include "core/printing/recordingsurface.h"
 #include "core/records/stafffile.h"
 #include "core/settings/computersetup.h"
@@ -14,10 +17,13 @@
 #include "core/settings/workplacesettings.h"
 #include "support/messagerecorder.h"
 #include "support/testworkplace.h"
+#include "tools/demo/demoworkplace.h"
 #include "ui/printpreview.h"
+#include "ui/textgridmodel.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -140,7 +146,7 @@ private Q_SLOTS:
             << QList<float>{5, 19, 99} << QStringList{u"5"_s, u"19"_s, u""_s} << QList<quint8>{1, 2, 0};
         QTest::newRow("a rate of 0 is refused")
             << QStringList{u"5"_s, u"22"_s, u"0"_s}
-            << u"DPH 0% nelze založit: zboží bez DPH nemá žádnou sazbu."_s << QList<float>{5, 22, 99}
+            << u"Sazbu DPH 0% nelze použít: zboží bez DPH nemá žádnou sazbu."_s << QList<float>{5, 22, 99}
             << QStringList{u"5"_s, u"22"_s, u""_s} << QList<quint8>{1, 2, 0};
     }
     void vatCases()
@@ -187,6 +193,30 @@ private Q_SLOTS:
         QVERIFY(!rateFields()[0]->isEnabled());
         m_window->editComputer(LocalComputer);
         QVERIFY(find<QPushButton>(m_window.get(), u"saveVatButton"_s)->isEnabled());
+    }
+
+    // A rate never follows a free place: a class is its rate's position.
+    void vatRatesStayPacked()
+    {
+        QVERIFY(writeVatRates(store(), {99, 99, 99}));
+        QVERIFY(writeUseVat(store(), true));
+        m_window->vatPage()->load();
+        const auto enabled = [this] {
+            QList<bool> on;
+            for (QLineEdit *field : rateFields())
+                on.append(field->isEnabled());
+            return on;
+        };
+        QCOMPARE(enabled(), (QList<bool>{true, false, false}));
+
+        rateFields()[1]->setText(u"10"_s); // typed into B however
+        m_messages->answerNext(QMessageBox::Yes);
+        QTest::mouseClick(find<QPushButton>(m_window.get(), u"saveVatButton"_s), Qt::LeftButton);
+        QCOMPARE(m_messages->texts(), QStringList{u"Založit DPH 10% ?"_s});
+        QCOMPARE(readVatRates(store()), (VatRates{10, 99, 99}));
+        QCOMPARE(rateFields()[0]->text(), u"10"_s);
+        QCOMPARE(rateFields()[1]->text(), QString());
+        QCOMPARE(enabled(), (QList<bool>{true, true, false}));
     }
 
     void transfersWrittenOnClosing_data()
@@ -263,6 +293,46 @@ private Q_SLOTS:
         QCOMPARE(m_messages->texts(),
                  QStringList{u"Zadejte úplnou cestu ke složce, začínající znakem \"/\"."_s});
         QCOMPARE(readComputerDirectories(store(), LocalComputer).value(u"Output"_s), fresh + u'/');
+    }
+
+    // A missing folder is created only when asked, and only for this
+    // computer: another computer's path may be on a share not mounted here.
+    void missingFolderIsNotCreatedUnasked_data()
+    {
+        QTest::addColumn<QString>("computer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("this computer") << LocalComputer << u"Vytvořit ji?"_s;
+        QTest::newRow("another computer") << u"Bar"_s << u"na tomto počítači neexistuje"_s;
+    }
+    void missingFolderIsNotCreatedUnasked()
+    {
+        QFETCH(QString, computer);
+        QFETCH(QString, message);
+        m_window->editComputer(computer);
+        const QString fresh = m_place->dir.filePath(u"share/Normy"_s);
+        DirectoriesPage::setFolderChooser([&](const QString &, const QString &) { return fresh; });
+        m_window->directoriesPage()->browseFolder(); // each box answered with its default button
+        QCOMPARE(m_messages->texts().size(), 1);
+        QVERIFY2(m_messages->texts().at(0).contains(message), qPrintable(m_messages->texts().at(0)));
+        QVERIFY(!QFileInfo::exists(fresh));
+        QCOMPARE(readComputerDirectories(store(), computer).value(u"Normy"_s), fresh + u'/');
+    }
+
+    // The user's ticks stay until closing writes them.
+    void untickedSlotStaysUnticked()
+    {
+        m_window->pages()->setCurrentWidget(m_window->printersPage());
+        auto *list = find<QTreeWidget>(m_window.get(), u"printerList"_s);
+        list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        m_window->pages()->setCurrentIndex(0);
+        m_window->pages()->setCurrentWidget(m_window->printersPage());
+        m_window->printersPage()->setCurrentSlot(2);
+        m_window->printersPage()->choosePrinter(); // no printer chosen
+        m_window->printersPage()->refresh(); // as after a printer was chosen
+        QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
+        m_window->close();
+        QCOMPARE(store().readSwitch(printerSlotSubkey(2), u"Used"_s), std::optional<bool>(false));
+        QCOMPARE(store().readSwitch(printerSlotSubkey(1), u"Used"_s), std::optional<bool>(true));
     }
 
     // A queue missing for a while keeps its slot through the window.
@@ -436,6 +506,124 @@ private Q_SLOTS:
         QCOMPARE(saved.all().at(0).code, QChar(u' '));
         QCOMPARE(saved.all().at(1).password, u"tajne"_s);
         QCOMPARE(saved.all().at(1).rights, quint16(255));
+    }
+
+    // A staff file read only in part is never written over: saving would
+    // drop the staff not shown.
+    void staffFileNotReadInFull_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<int>("rowsShown");
+        QTest::newRow("missing") << u""_s << 1;
+        QTest::newRow("damaged") << u"je poškozen"_s << 1;
+        QTest::newRow("held by another program") << u"nelze přečíst"_s << 1;
+    }
+    void staffFileNotReadInFull()
+    {
+        QFETCH(QString, problem);
+        QFETCH(int, rowsShown);
+        const QString path = norms() + u"personal.nrm"_s;
+        SharedFile holder(path);
+        if (QTest::currentDataTag() != QByteArray("missing")) {
+            StaffList staff;
+            staff.put({u"Adam"_s, u"7001011234"_s, u'a', u"tajne"_s, 255});
+            QVERIFY(saveStaff(staff, path));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("\x05"
+                       "Ad"); // a record cut short
+            file.close();
+        }
+        if (QTest::currentDataTag() == QByteArray("held by another program"))
+            QCOMPARE(holder.open(FileAccess::Read, FileSharing::Exclusive), OpenOutcome::Opened);
+        const QByteArray before = fileContent(path);
+
+        StaffEditor editor(path);
+        QCOMPARE(editor.model()->rowCount(), rowsShown);
+        QCOMPARE(editor.isReadOnly(), !problem.isEmpty());
+        if (problem.isEmpty()) {
+            QVERIFY(m_messages->texts().isEmpty());
+            return;
+        }
+        QCOMPARE(m_messages->texts().size(), 1);
+        QVERIFY2(m_messages->texts().at(0).contains(problem), qPrintable(m_messages->texts().at(0)));
+        QCOMPARE(m_messages->messages().at(0).caption, u"Varování"_s);
+        m_messages->answerNext(QMessageBox::Yes);
+        editor.close();
+        QCOMPARE(m_messages->texts().size(), 1); // not asked to save
+        holder.close();
+        QCOMPARE(fileContent(path), before);
+    }
+
+    // OK writes back what nobody edited as it was: "24:00" stays a day's end.
+    void discountsUneditedStayAsStored()
+    {
+        SettingsStore demoStore(m_place->dir.filePath(u"demo/settings.ini"_s));
+        QVERIFY(createDemoWorkplace(demoStore, m_place->dir.filePath(u"demo"_s)).ok());
+        QDirIterator found(m_place->dir.filePath(u"demo"_s), {u"slevy.nrm"_s}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        QVERIFY(found.hasNext());
+        const QString path = found.next();
+        const QByteArray before = fileContent(path);
+
+        DiscountsDialog dialog(path);
+        QCOMPARE(dialog.model()->text(0, 2), u"0:00"_s);
+        QCOMPARE(dialog.model()->text(0, 3), u"24:00"_s);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(fileContent(path), before);
+
+        // A day's end typed anew is read back as a whole day.
+        DiscountsDialog again(path);
+        again.model()->setData(again.model()->index(1, 3), u"24:00"_s);
+        again.accept();
+        QCOMPARE(readDiscounts(path).records.value(1).validTo, 1.0);
+    }
+
+    void damagedDiscountsAreWrittenOverOnlyWhenAgreed()
+    {
+        const QString path = norms() + u"slevy.nrm"_s;
+        QVERIFY(writeDiscounts(path, {{u"Štamgast"_s, 10, 0, 1, u"Ne"_s}}).ok());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("\x07\0\0\0Sle"); // a record cut short
+        file.close();
+        const QByteArray before = fileContent(path);
+
+        DiscountsDialog dialog(path);
+        QCOMPARE(dialog.model()->rowCount(), 1);
+        dialog.accept(); // the question answered with its default button
+        QCOMPARE(m_messages->texts().size(), 2);
+        QVERIFY(m_messages->texts().at(0).contains(u"je poškozen"_s));
+        QVERIFY(m_messages->texts().at(1).startsWith(u"Soubor slev je poškozen. Přepsat ho"_s));
+        QCOMPARE(fileContent(path), before);
+        m_messages->answerNext(QMessageBox::Yes);
+        dialog.accept();
+        QCOMPARE(readDiscounts(path).records.size(), 1);
+        QVERIFY(readDiscounts(path).isWhole());
+    }
+
+    // Files of a Normy folder not set, relative or missing are not opened.
+    void editorsNeedAUsableNormsFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("not set") << u""_s;
+        QTest::newRow("relative") << u"Normy/"_s;
+        QTest::newRow("missing") << u"/nowhere/Normy/"_s;
+    }
+    void editorsNeedAUsableNormsFolder()
+    {
+        QFETCH(QString, folder);
+        NameValueList directories = readComputerDirectories(store(), LocalComputer);
+        directories.setValue(u"Normy"_s, folder);
+        QVERIFY(writeComputerDirectories(store(), LocalComputer, directories));
+        m_window->editComputer(LocalComputer);
+        for (const QString &button : {u"staffButton"_s, u"discountsButton"_s}) {
+            m_messages->clear();
+            find<QPushButton>(m_window.get(), button)->click(); // no editor comes up
+            QCOMPARE(m_messages->texts().size(), 1);
+            QVERIFY(m_messages->texts().at(0).startsWith(u"Složka norem"_s));
+        }
     }
 
     void staffEditorNeedsRightP()

@@ -1,4 +1,3 @@
-#include "apps/shell/helpwindow.h"
 #include "apps/shell/shellwindow.h"
 #include "core/link/systemitem.h"
 #include "core/login/builtinuser.h"
@@ -8,6 +7,7 @@
 #include "core/text/datetimeformat.h"
 #include "support/identificationanswer.h"
 #include "support/messagerecorder.h"
+#include "ui/helpwindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -224,13 +224,14 @@ private Q_SLOTS:
         VatRenumbering outcome;
         if (failure == u"rates") {
             // Both files were rewritten when the rates fail to follow.
-            outcome = renumberVatClasses(
-                m_norms + u"jidla.nrm"_s, m_norms + u"suroviny.nrm"_s, 2, [&](QString *error) {
-                    if (dishClasses(m_norms + u"jidla.nrm"_s) != QList<quint8>{0, 1, 0, 2})
-                        return true; // not rewritten yet: the test fails below
-                    *error = u"disk full"_s;
-                    return false;
-                });
+            outcome = renumberVatClasses(m_norms + u"jidla.nrm"_s, m_norms + u"suroviny.nrm"_s, 2,
+                                         [&](QString *error) {
+                                             // The files are held: their bytes are read past the lock.
+                                             if (fileContent(m_norms + u"jidla.nrm"_s) == dishesBefore)
+                                                 return true; // not rewritten yet: the test fails below
+                                             *error = u"disk full"_s;
+                                             return false;
+                                         });
             QCOMPARE(outcome.error, u"disk full"_s);
         } else {
             if (failure == u"materials") // the backup cannot take the old content: a folder has its name
@@ -248,6 +249,60 @@ private Q_SLOTS:
         QCOMPARE(fileContent(m_norms + u"jidla.nrm"_s), dishesBefore);
         QCOMPARE(fileContent(m_norms + u"suroviny.nrm"_s), materialsBefore);
         QCOMPARE(fileContent(m_store->filePath()), settingsBefore);
+    }
+
+    // Files of a Normy folder that is not set, not absolute or missing would
+    // be looked for elsewhere; a missing menu in an existing folder is none.
+    void cancellingNeedsAUsableNormsFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("not set") << u""_s << false;
+        QTest::newRow("relative") << u"Normy/"_s << false;
+        QTest::newRow("missing") << u"nowhere/"_s << false;
+        QTest::newRow("existing folder without files") << u"empty"_s << true;
+    }
+    void cancellingNeedsAUsableNormsFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, done);
+        if (folder == u"nowhere/"_s)
+            folder = m_dir.filePath(folder);
+        if (folder == u"empty"_s) {
+            folder = m_dir.filePath(u"Normy"_s); // no "/" at the end
+            QVERIFY(QDir().mkpath(folder));
+        }
+        VatRates rates{5, 22, 99};
+        QVERIFY(writeVatRates(*m_store, rates));
+        const VatRenumbering outcome = cancelVatRate(*m_store, folder, rates, 0);
+        QCOMPARE(outcome.ok(), done);
+        QCOMPARE(readVatRates(*m_store), done ? (VatRates{22, 99, 99}) : (VatRates{5, 22, 99}));
+        QCOMPARE(rates, readVatRates(*m_store));
+        if (!done) {
+            QCOMPARE(outcome.outcome, VatRenumbering::Outcome::NoFolder);
+            QVERIFY(vatCancelFailureText(outcome).startsWith(u"Složka norem"_s));
+        }
+        QVERIFY(!QFile::exists(m_dir.filePath(u"Normy/jidla.nrm"_s)));
+    }
+
+    // When neither file can be put back, both are named.
+    void everyFileNotPutBackIsReported()
+    {
+        writeNormFiles();
+        const QStringList paths = {m_norms + u"jidla.nrm"_s, m_norms + u"suroviny.nrm"_s};
+        const VatRenumbering outcome = renumberVatClasses(paths[0], paths[1], 1, [&](QString *error) {
+            // A folder in each file's place takes no file back.
+            for (const QString &path : paths) {
+                QFile::remove(path);
+                QDir().mkpath(path + u"/x"_s);
+            }
+            *error = u"disk full"_s;
+            return false;
+        });
+        QCOMPARE(outcome.outcome, VatRenumbering::Outcome::NotRestored);
+        QCOMPARE(outcome.path, paths.join(u", "_s));
+        for (const QString &path : paths)
+            QVERIFY2(outcome.error.contains(path + u": "_s), qPrintable(outcome.error));
     }
 
     void staffRowsToList()

@@ -1,4 +1,4 @@
-#include "apps/shell/helpwindow.h"
+#include "ui/helpwindow.h"
 
 #include "ui/keyaction.h"
 
@@ -26,11 +26,14 @@ HelpWindow::HelpWindow(QWidget *parent)
     resize(760, 560);
 }
 
-bool HelpWindow::openFile(const QString &path)
+bool HelpWindow::openFile(const QString &path, const QString &anchor)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    m_browser->setSource(QUrl::fromLocalFile(path));
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    m_browser->setSource(url);
     return true;
 }
 

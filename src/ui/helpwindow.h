@@ -6,7 +6,8 @@ class QTextBrowser;
 
 namespace Talirex {
 
-// The suite's HTML help, browsed in its own window.
+// The suite's HTML help, browsed in its own window inside the program (no
+// outside browser, which a kiosk must not open).
 class HelpWindow : public QWidget
 {
     Q_OBJECT
@@ -14,7 +15,8 @@ public:
     explicit HelpWindow(QWidget *parent = nullptr);
 
     // False when the file does not exist; the window then stays as it was.
-    bool openFile(const QString &path);
+    // With an anchor the window shows that place of the file.
+    bool openFile(const QString &path, const QString &anchor = {});
 
 private:
     QTextBrowser *m_browser;
