@@ -102,6 +102,10 @@ paid_before=$("$bin/talirex-data" dump "$work/demo/Output/zavreno.out" | wc -l)
 
 # Printing through a real cups-pdf queue where cupsd can run, else into the spool.
 printed="$TALIREX_SPOOL"
+# Queues of earlier runs that were killed before they could remove theirs.
+for old in $(lpstat -p 2>/dev/null | awk '/^printer TalirexE2E[0-9]+ /{print $2}'); do
+    [ -e "/proc/${old#TalirexE2E}" ] || sh "$queue_script" remove "$old" >/dev/null 2>&1
+done
 if out=$(sh "$queue_script" add "$queue" "$work/cups-pdf" 2>&1); then
     queue_added=1
     unset CUPS_SERVER
