@@ -9,7 +9,7 @@ using namespace Talirex;
 // block, which must keep every other complete block and its place.
 template<typename Norm>
 struct NormFileOps {
-    RecordsRead<Norm> (*read)(QIODevice &);
+    RecordsRead<Norm> (*read)(QIODevice &, const RecordSink<Norm> &);
     QByteArray (*bytes)(const Norm &);
     QByteArray (*replaced)(const QByteArray &, const Norm &);
     bool (*sameKey)(const Norm &, const Norm &);
@@ -19,7 +19,7 @@ template<typename Norm>
 RecordsRead<Norm> readNorms(const NormFileOps<Norm> &ops, const QByteArray &bytes)
 {
     FuzzDevice device(bytes);
-    return ops.read(*device);
+    return ops.read(*device, {});
 }
 
 // Blocks compared as stored, so NaN quantities compare too.

@@ -217,7 +217,7 @@ editor_changes_a_price() {
     wait_until "the editor to save the new price" \
         bash -c "'$bin/talirex-data' dump '$menu_file' | grep -q '$price_41'"
     xdotool windowfocus --sync "$editor"
-    keys alt+F4
+    keys alt+s k                                   # Soubor - Konec (no window manager here for Alt+F4)
     dialog '^Žádost o ukončení'
     keys Return                                    # "Opravdu ukončit?" - Ano
     wait_until "the editor to end" no_window '^Editor jídel'

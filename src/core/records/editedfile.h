@@ -20,7 +20,9 @@ struct EditedFileRead {
 };
 
 template<typename Record>
-EditedFileRead<Record> readFileForEditing(const QString &path, RecordsRead<Record> (*reader)(QIODevice &))
+EditedFileRead<Record> readFileForEditing(const QString &path,
+                                          RecordsRead<Record> (*reader)(QIODevice &,
+                                                                        const RecordSink<Record> &))
 {
     EditedFileRead<Record> result;
     SharedFile file(path);
@@ -35,7 +37,7 @@ EditedFileRead<Record> readFileForEditing(const QString &path, RecordsRead<Recor
     case OpenOutcome::Opened:
         break;
     }
-    result.read = reader(file.device());
+    result.read = reader(file.device(), {});
     if (file.device().error() != QFileDevice::NoError) {
         result.state = EditedFileState::Unreadable;
         result.error = file.device().errorString();
