@@ -59,8 +59,8 @@ bool confirmOverwriteIfChanged(QWidget *parent, const QString &path, const FileF
 
 QString damagedListText(const QString &path, qint64 position)
 {
-    return u"Byly zjištěny nesrovnalosti v datech.\r\nSoubor:%1 (%2)\r\nNačteny jsou jen záznamy před nimi."_s.arg(
-        QDir::toNativeSeparators(path), QString::number(position));
+    return u"Byly zjištěny nesrovnalosti v datech.\r\nSoubor:%1 (%2)\r\nNačteny jsou jen záznamy před nimi."_s
+        .arg(QDir::toNativeSeparators(path), QString::number(position));
 }
 
 void reportListReadProblem(QWidget *parent, const QString &problem)

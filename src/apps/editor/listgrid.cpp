@@ -55,8 +55,9 @@ ListGrid::ListGrid(ListGridSetup setup, QWidget *parent)
         const GridColumn &setup = m_setup.columns[column];
         if (setup.kind == CellKind::Mark)
             m_markColumn = column;
-        auto *delegate = new ListCellDelegate(
-            setup.kind, setup.mask, setup.kind == CellKind::Vat ? m_setup.vat.texts() : m_setup.choices, this);
+        auto *delegate
+            = new ListCellDelegate(setup.kind, setup.mask,
+                                   setup.kind == CellKind::Vat ? m_setup.vat.texts() : m_setup.choices, this);
         connect(delegate, &ListCellDelegate::moveColumn, this, &ListGrid::moveColumn, Qt::QueuedConnection);
         setItemDelegateForColumn(column, delegate);
         if (setup.width > 0)
@@ -144,8 +145,8 @@ std::optional<QString> ListGrid::commitCode(int row, const QString &typed)
                 m_marked.removeAt(markedAt);
             const QPersistentModelIndex cell(m_model->index(row, 0));
             const QPersistentModelIndex taken(m_model->index(other, 0));
-            QTimer::singleShot(0, this,
-                               [this, cell, taken, code, markedAt] { askRecode(cell, taken, code, markedAt); });
+            QTimer::singleShot(
+                0, this, [this, cell, taken, code, markedAt] { askRecode(cell, taken, code, markedAt); });
             return QString();
         }
     }

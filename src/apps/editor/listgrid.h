@@ -98,8 +98,8 @@ private:
     std::optional<QString> commitCode(int row, const QString &typed);
     // markedAt: where the row's mark stood among the marks before the code
     // was typed (-1: the row was not marked).
-    void askRecode(const QPersistentModelIndex &cell, const QPersistentModelIndex &other,
-                   const QString &code, qsizetype markedAt);
+    void askRecode(const QPersistentModelIndex &cell, const QPersistentModelIndex &other, const QString &code,
+                   qsizetype markedAt);
     // The mark of a row whose code changed follows the row; an empty code drops it.
     void renameMark(const QString &before, const QString &after);
     void updateMark(int row);

@@ -263,8 +263,8 @@ std::optional<RecipeOutcome> RecipeEditor::editDishRecipe(int code, const QStrin
     return edit();
 }
 
-std::optional<RecipeOutcome> RecipeEditor::editMaterialRecipe(const MaterialCode &code,
-                                                                 const QString &name, double price)
+std::optional<RecipeOutcome> RecipeEditor::editMaterialRecipe(const MaterialCode &code, const QString &name,
+                                                              double price)
 {
     if (code.number <= 0)
         return std::nullopt;

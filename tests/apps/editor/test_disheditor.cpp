@@ -200,6 +200,9 @@ private Q_SLOTS:
         QVERIFY2(f.messages.texts()[0].contains(reported), qPrintable(f.messages.texts()[0]));
         QCOMPARE(f.messages.messages()[0].caption, u"Poškozená data!"_s);
 
+        // What the manager has by then passes the check.
+        f.grid()->setRows(
+            {dishRowTexts(TestWorkplace::dish(9, u"Káva"_s, 35, 0), VatChoices::fromSettings(f.store), false)});
         f.messages.answerNext(QMessageBox::No); // no sorting
         f.messages.answerNext(QMessageBox::No); // do not save over it
         EditorFixture::press(f.window.get(), Qt::Key_F2);

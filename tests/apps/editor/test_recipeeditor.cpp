@@ -449,7 +449,8 @@ private Q_SLOTS:
         QFETCH(bool, held);
         QFETCH(QString, reported);
         const bool dish = name == u"njidla.nrm";
-        QByteArray stored = dish ? dishBlock(4, {{u"VE3"_s, 1}}) : materialBlock(u"JI1"_s, {{u"MA12"_s, 0.5f}});
+        QByteArray stored
+            = dish ? dishBlock(4, {{u"VE3"_s, 1}}) : materialBlock(u"JI1"_s, {{u"MA12"_s, 0.5f}});
         if (!held)
             stored += '\x01'; // a block cut short
         write(name, stored);
@@ -461,8 +462,9 @@ private Q_SLOTS:
             if (m_editor->isVisible())
                 m_editor->done(QDialog::Rejected);
         });
-        const auto result = dish ? m_editor->editDishRecipe(4, u"Guláš"_s, 30)
-                                 : m_editor->editMaterialRecipe(MaterialCode::fromText(u"JI1"_s), u"Jíška"_s, 40);
+        const auto result
+            = dish ? m_editor->editDishRecipe(4, u"Guláš"_s, 30)
+                   : m_editor->editMaterialRecipe(MaterialCode::fromText(u"JI1"_s), u"Jíška"_s, 40);
         QVERIFY(!result);
         QCOMPARE(messages.texts().size(), 1);
         QVERIFY2(messages.texts()[0].contains(reported), qPrintable(messages.texts()[0]));
