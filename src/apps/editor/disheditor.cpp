@@ -40,19 +40,21 @@ ListGridSetup dishGridSetup(bool useVat, const VatChoices &vat)
     setup.vat = vat;
     setup.choices = dishGroupNames();
     setup.nameColumn = DishColumn::Name;
+    setup.centredCode = true;
     return setup;
 }
 
 } // namespace
 
-DishEditor::DishEditor(SettingsStore &store, const StartupSettings &startup, QWidget *parent)
+DishEditor::DishEditor(SettingsStore &store, const StartupSettings &startup, ProgressDialog *progress,
+                       QWidget *parent)
     : MainWindow(u"Editor jídel %s"_s, parent),
       m_normsFolder(startup.directoryPath(DirectoryRole::Normy)),
       m_useVat(readUseVat(store)),
       m_vat(VatChoices::fromSettings(store)),
-      m_progress(std::make_unique<ProgressDialog>()),
+      m_progress(progress),
       m_grid(new ListGrid(dishGridSetup(m_useVat, m_vat), this)),
-      m_materials(new MaterialEditor(m_normsFolder, m_useVat, m_vat, m_progress.get(), this))
+      m_materials(new MaterialEditor(m_normsFolder, m_useVat, m_vat, m_progress, this))
 {
     setObjectName(u"dishEditor"_s);
     setCentralWidget(m_grid);
@@ -125,19 +127,26 @@ void DishEditor::initialize()
 
 void DishEditor::loadList()
 {
-    ProgressNote note(m_progress.get(), u"Načítám soubor jídel"_s);
-    m_loaded = FileFingerprint::of(dishesPath());
-    const RecordsRead<Dish> read = loadDishes(dishesPath());
-    note.setText(u"Procházím soubor norem"_s);
-    QSet<quint16> withRecipe;
-    for (const DishNorm &norm : enumerateDishNorms(m_normsFolder + u"njidla.nrm"_s).records) {
-        if (!norm.lines.isEmpty())
-            withRecipe.insert(norm.dish);
-    }
     QList<QStringList> rows;
-    for (const Dish &dish : read.records)
-        rows.append(dishRowTexts(dish, m_vat, withRecipe.contains(dish.code)));
+    {
+        ProgressNote note(m_progress, u"Načítám soubor jídel"_s);
+        m_loaded = FileFingerprint::of(dishesPath());
+        const RecordsRead<Dish> read = loadDishes(dishesPath());
+        m_loadProblem = listReadProblem(dishesPath(), read, FileLimit::Menu);
+        note.setText(u"Procházím soubor norem"_s);
+        note.setPosition(50);
+        QSet<quint16> withRecipe;
+        for (const DishNorm &norm : enumerateDishNorms(m_normsFolder + u"njidla.nrm"_s).records) {
+            if (!norm.lines.isEmpty())
+                withRecipe.insert(norm.dish);
+        }
+        for (const Dish &dish : read.records)
+            rows.append(dishRowTexts(dish, m_vat, withRecipe.contains(dish.code)));
+        note.setPosition(100);
+    }
     m_grid->setRows(rows);
+    if (m_loadProblem)
+        reportListReadProblem(this, *m_loadProblem);
 }
 
 void DishEditor::reload()
@@ -159,25 +168,29 @@ bool DishEditor::save()
         m_grid->sortBy(DishColumn::Code, SortKind::Numeric);
     QList<Dish> dishes;
     {
-        ProgressNote note(m_progress.get(), u"Kontroluji záznamy jídel"_s);
+        ProgressNote note(m_progress, u"Kontroluji záznamy jídel"_s);
         const QList<QStringList> rows = m_grid->rows();
         if (const std::optional<RowFault> fault = checkDishRows(rows, m_vat, m_useVat)) {
             note.setPosition(fault->row * 100 / int(rows.size()));
             m_grid->showFault(*fault, u"Kontrola položek.."_s);
             return false;
         }
+        note.setPosition(100);
         for (const QStringList &row : rows)
             dishes.append(dishFromRow(row, m_vat, m_useVat));
     }
+    if (m_loadProblem && !confirmOverwriteOfShortList(this, *m_loadProblem, u"Editace - uložení"_s))
+        return false;
     if (!confirmOverwriteIfChanged(this, dishesPath(), m_loaded, u"Editace - uložení"_s))
         return false;
-    ProgressNote note(m_progress.get(), u"Ukládám soubor jídel"_s);
+    ProgressNote note(m_progress, u"Ukládám soubor jídel"_s);
     const FileWriteResult result = saveDishes(dishesPath(), dishes);
     if (!result.ok()) {
         reportWriteFailure(this, dishesPath(), result);
         return false;
     }
     m_loaded = FileFingerprint::of(dishesPath());
+    m_loadProblem.reset();
     return true;
 }
 
@@ -187,7 +200,7 @@ void DishEditor::exportList()
         = askExportPath(this, u"Exportovat do souboru"_s, u"Textový soubor (*.txt)|*.txt"_s);
     if (!path)
         return;
-    ProgressNote note(m_progress.get(), u"Exportuji data"_s);
+    ProgressNote note(m_progress, u"Exportuji data"_s);
     QList<int> columns{DishColumn::Code, DishColumn::Name, DishColumn::Price};
     if (m_useVat)
         columns.append(DishColumn::Vat);

@@ -5,7 +5,7 @@
 #include "core/menu/vatchoices.h"
 #include "ui/mainwindow.h"
 
-#include <memory>
+#include <optional>
 
 namespace Talirex {
 
@@ -23,7 +23,10 @@ class DishEditor : public MainWindow
 {
     Q_OBJECT
 public:
-    DishEditor(SettingsStore &store, const StartupSettings &startup, QWidget *parent = nullptr);
+    // progress: the program's progress window, which shows the steps of
+    // loading, checking and saving; none without it.
+    DishEditor(SettingsStore &store, const StartupSettings &startup, ProgressDialog *progress = nullptr,
+               QWidget *parent = nullptr);
     ~DishEditor() override;
 
     ListGrid *grid() const { return m_grid; }
@@ -57,13 +60,14 @@ private:
     QString m_normsFolder;
     bool m_useVat;
     VatChoices m_vat;
-    std::unique_ptr<ProgressDialog> m_progress;
+    ProgressDialog *m_progress;
     ListGrid *m_grid;
     MaterialEditor *m_materials;
     FileFingerprint m_loaded;
+    // Why the file was not read whole when it was loaded.
+    std::optional<QString> m_loadProblem;
     DishRecipeHook m_recipe;
     SelectionChooser m_chooseSelection;
-    bool m_closing = false;
 };
 
 } // namespace Talirex

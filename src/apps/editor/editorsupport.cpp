@@ -1,5 +1,6 @@
 #include "apps/editor/editorsupport.h"
 
+#include "core/sales/damagemessage.h"
 #include "ui/messagebox.h"
 #include "ui/progressdialog.h"
 
@@ -14,6 +15,8 @@ ProgressNote::ProgressNote(ProgressDialog *progress, const QString &text)
 {
     if (!m_progress)
         return;
+    m_caption = m_progress->windowTitle();
+    m_wasVisible = m_progress->isVisible();
     m_progress->setPosition(0);
     m_progress->setWindowTitle(text);
     m_progress->show();
@@ -21,7 +24,10 @@ ProgressNote::ProgressNote(ProgressDialog *progress, const QString &text)
 
 ProgressNote::~ProgressNote()
 {
-    if (m_progress)
+    if (!m_progress)
+        return;
+    m_progress->setWindowTitle(m_caption);
+    if (!m_wasVisible)
         m_progress->hide();
 }
 
@@ -46,6 +52,27 @@ bool confirmOverwriteIfChanged(QWidget *parent, const QString &path, const FileF
         = u"Soubor %1 byl od načtení změněn jiným programem.\r\n"
           u"Přepsat jej? (Ne: nic se neuloží, změny souboru lze načíst klávesou F3.)"_s.arg(
               QDir::toNativeSeparators(path));
+    return showMessage(parent, question, caption, MessageIcon::Warning, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+QString damagedListText(const QString &path, qint64 position)
+{
+    return u"Byly zjištěny nesrovnalosti v datech.\r\nSoubor:%1 (%2)\r\nNačteny jsou jen záznamy před nimi."_s
+        .arg(QDir::toNativeSeparators(path), QString::number(position));
+}
+
+void reportListReadProblem(QWidget *parent, const QString &problem)
+{
+    showMessage(parent, problem, damagedDataCaption(), MessageIcon::Warning);
+}
+
+bool confirmOverwriteOfShortList(QWidget *parent, const QString &problem, const QString &caption)
+{
+    const QString question = problem
+                             + u"\r\nSeznam nebyl načten celý. Uložením se soubor nahradí jen tím, co seznam"
+                               u" obsahuje.\r\nPřesto uložit?"_s;
     return showMessage(parent, question, caption, MessageIcon::Warning, QMessageBox::Yes | QMessageBox::No,
                        QMessageBox::No)
            == QMessageBox::Yes;

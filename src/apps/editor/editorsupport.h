@@ -3,6 +3,7 @@
 #include "core/files/filefingerprint.h"
 #include "core/files/filerewrite.h"
 #include "core/records/materialcode.h"
+#include "core/records/recordsread.h"
 
 #include <QString>
 
@@ -29,7 +30,9 @@ using MaterialRecipeHook = std::function<std::optional<RecipeOutcome>(const Mate
 // Asks for a saved selection's name; the caption is "Uložit" or "Načíst".
 using SelectionChooser = std::function<std::optional<QString>(const QString &caption)>;
 
-// The progress window shows the text of a step while it lives.
+// The progress window shows the text of a step on its caption line while
+// it lives; then the window has its caption, and is shown or hidden, as
+// before (the start-up window goes on saying "Inicializace").
 class ProgressNote
 {
 public:
@@ -42,12 +45,32 @@ public:
 
 private:
     ProgressDialog *m_progress;
+    QString m_caption;
+    bool m_wasVisible = false;
 };
 
 // Before a list is written over its file: when the file changed since it
 // was loaded, asks whether to overwrite it. True to go on.
 bool confirmOverwriteIfChanged(QWidget *parent, const QString &path, const FileFingerprint &loaded,
                                const QString &caption);
+// "Byly zjištěny nesrovnalosti v datech." naming the file and the position.
+QString damagedListText(const QString &path, qint64 position);
+// Why a list came back short: damaged partway, beyond its size limit, or
+// held by another program (or unreadable). Nothing when it was read whole.
+template<typename Record>
+std::optional<QString> listReadProblem(const QString &path, const RecordsRead<Record> &read, qint64 maxBytes)
+{
+    if (!read.isWhole())
+        return read.reason == oversizedFileText(path) ? read.reason : damagedListText(path, read.damagedAt);
+    if (read.records.isEmpty())
+        return sharedFileProblem(path, maxBytes);
+    return std::nullopt;
+}
+// Shows the problem of a list just loaded, titled "Poškozená data!".
+void reportListReadProblem(QWidget *parent, const QString &problem);
+// Before a list that was not read whole is written over its file: asks,
+// No being the default. True to go on.
+bool confirmOverwriteOfShortList(QWidget *parent, const QString &problem, const QString &caption);
 // "Nebylo možné zapsat data" with the reason.
 void reportWriteFailure(QWidget *parent, const QString &path, const FileWriteResult &result);
 

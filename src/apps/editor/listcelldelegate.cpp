@@ -104,6 +104,22 @@ void ListCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 bool ListCellDelegate::eventFilter(QObject *object, QEvent *event)
 {
     auto *box = qobject_cast<QComboBox *>(object);
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Insert || key == Qt::Key_Delete) {
+            if (!box) {
+                // A cell being typed into keeps Ins and Del, as in a spreadsheet.
+                event->accept();
+                return true;
+            }
+            // A drop-down lies over its cell whenever the cell is chosen: it
+            // is committed and closed, and the command runs on the grid.
+            Q_EMIT commitData(box);
+            Q_EMIT closeEditor(box, QAbstractItemDelegate::NoHint);
+            event->ignore();
+            return true;
+        }
+    }
     if (box && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         int step = 0;

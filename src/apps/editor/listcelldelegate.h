@@ -21,6 +21,8 @@ enum class CellKind {
 
 // One delegate per column. In a drop-down, Left, Right, Tab and Shift+Tab
 // commit it and hand the grid one column to the left or right (moveColumn).
+// Ins and Del (with any modifier) stay with a cell being typed into; a
+// drop-down is committed and closed first, and they go to the window.
 class ListCellDelegate : public DigitColumnDelegate
 {
     Q_OBJECT

@@ -26,7 +26,8 @@ ListGrid::ListGrid(ListGridSetup setup, QWidget *parent)
     }
     m_model = new ListGridModel(headers, this);
     m_model->setEditableColumns(editable);
-    m_model->setCentredColumns({0});
+    if (m_setup.centredCode)
+        m_model->setCentredColumns({0});
     m_model->setMarkedLookup([this](int row) { return m_marked.contains(m_model->text(row, 0)); });
     m_model->setCommitHook(
         [this](int row, int column, const QString &typed) { return commitCell(row, column, typed); });
@@ -51,15 +52,16 @@ ListGrid::ListGrid(ListGridSetup setup, QWidget *parent)
             setColumnHidden(column, true);
             continue;
         }
-        const GridColumn &spec = m_setup.columns[column];
-        if (spec.kind == CellKind::Mark)
+        const GridColumn &setup = m_setup.columns[column];
+        if (setup.kind == CellKind::Mark)
             m_markColumn = column;
-        auto *delegate = new ListCellDelegate(
-            spec.kind, spec.mask, spec.kind == CellKind::Vat ? m_setup.vat.texts() : m_setup.choices, this);
+        auto *delegate
+            = new ListCellDelegate(setup.kind, setup.mask,
+                                   setup.kind == CellKind::Vat ? m_setup.vat.texts() : m_setup.choices, this);
         connect(delegate, &ListCellDelegate::moveColumn, this, &ListGrid::moveColumn, Qt::QueuedConnection);
         setItemDelegateForColumn(column, delegate);
-        if (spec.width > 0)
-            setColumnWidth(column, spec.width);
+        if (setup.width > 0)
+            setColumnWidth(column, setup.width);
         else
             horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
     }
@@ -131,27 +133,35 @@ std::optional<QString> ListGrid::commitCell(int row, int column, const QString &
 std::optional<QString> ListGrid::commitCode(int row, const QString &typed)
 {
     const QString code = m_setup.normalizeCode ? m_setup.normalizeCode(typed) : typed;
+    const QString before = m_model->text(row, 0);
     if (!code.isEmpty()) {
         for (int other = 0; other < m_model->rowCount(); ++other) {
-            if (other == row || m_model->text(other, 0) != code)
+            // Codes differing only in the case of their letters are one code to the manager.
+            if (other == row || m_model->text(other, 0).compare(code, Qt::CaseInsensitive) != 0)
                 continue;
-            // The cell stays empty until the question is answered.
+            // The cell stays empty until the question is answered; its mark waits for the answer.
+            const qsizetype markedAt = m_marked.indexOf(before);
+            if (!before.isEmpty() && markedAt >= 0)
+                m_marked.removeAt(markedAt);
             const QPersistentModelIndex cell(m_model->index(row, 0));
             const QPersistentModelIndex taken(m_model->index(other, 0));
-            QTimer::singleShot(0, this, [this, cell, taken, code] { askRecode(cell, taken, code); });
+            QTimer::singleShot(
+                0, this, [this, cell, taken, code, markedAt] { askRecode(cell, taken, code, markedAt); });
             return QString();
         }
     }
-    if (code != m_model->text(row, 0))
+    if (code != before) {
+        renameMark(before, code);
         QTimer::singleShot(0, this, [this, cell = QPersistentModelIndex(m_model->index(row, 0))] {
             if (cell.isValid())
                 updateMark(cell.row());
         });
+    }
     return code;
 }
 
 void ListGrid::askRecode(const QPersistentModelIndex &cell, const QPersistentModelIndex &taken,
-                         const QString &code)
+                         const QString &code, qsizetype markedAt)
 {
     if (!cell.isValid() || !taken.isValid())
         return;
@@ -161,11 +171,31 @@ void ListGrid::askRecode(const QPersistentModelIndex &cell, const QPersistentMod
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    // The code moves to this row; the other row has to get a new one before saving.
+    // The code moves to this row; the other row has to get a new one before
+    // saving. A mark stays with its row: the other row, left without a code,
+    // loses its mark, and this row is marked under the code when it was marked before.
+    m_marked.removeAll(m_model->text(taken.row(), 0));
+    if (markedAt >= 0)
+        m_marked.insert(std::min(markedAt, m_marked.size()), code);
     m_model->setText(taken.row(), 0, QString());
     m_model->setText(cell.row(), 0, code);
     updateMark(cell.row());
     updateMark(taken.row());
+    m_model->refreshAll();
+}
+
+void ListGrid::renameMark(const QString &before, const QString &after)
+{
+    if (before.isEmpty())
+        return;
+    const qsizetype at = m_marked.indexOf(before);
+    if (at < 0)
+        return;
+    if (after.isEmpty() || m_marked.contains(after))
+        m_marked.removeAt(at);
+    else
+        m_marked[at] = after;
+    m_model->refreshAll();
 }
 
 void ListGrid::updateMark(int row)
@@ -254,6 +284,7 @@ void ListGrid::deleteRow()
         != QMessageBox::Yes)
         return;
     const int row = currentRowOrFirst();
+    renameMark(m_model->text(row, 0), QString());
     if (m_model->rowCount() <= 1) {
         m_model->clearRow(row);
         selectCell(0, 0);
@@ -273,6 +304,7 @@ void ListGrid::pasteRow()
     if (m_clipboard.isEmpty())
         return;
     const int row = currentRowOrFirst();
+    renameMark(m_model->text(row, 0), QString());
     m_model->setRowTexts(row, m_clipboard);
     selectCell(row, 0);
     edit(currentIndex(), EditKeyPressed, nullptr);

@@ -33,6 +33,8 @@ struct ListGridSetup {
     int nameColumn = 1;
     // No column beyond the name can be chosen while the name is empty.
     bool nameRequired = false;
+    // The code is drawn centred (a dish's four digits), else left-aligned.
+    bool centredCode = false;
 };
 
 // The grid both editors are built on: one row per record as texts, code in
@@ -94,8 +96,12 @@ protected:
 private:
     std::optional<QString> commitCell(int row, int column, const QString &typed);
     std::optional<QString> commitCode(int row, const QString &typed);
-    void askRecode(const QPersistentModelIndex &cell, const QPersistentModelIndex &other,
-                   const QString &code);
+    // markedAt: where the row's mark stood among the marks before the code
+    // was typed (-1: the row was not marked).
+    void askRecode(const QPersistentModelIndex &cell, const QPersistentModelIndex &other, const QString &code,
+                   qsizetype markedAt);
+    // The mark of a row whose code changed follows the row; an empty code drops it.
+    void renameMark(const QString &before, const QString &after);
     void updateMark(int row);
     int allowedColumn(int row, int column) const;
     void moveColumn(int step);

@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     if (!start.prepare())
         return start.exitCode();
 
-    DishEditor window(start.settings(), start.startupSettings());
+    DishEditor window(start.settings(), start.startupSettings(), start.progress());
     MaterialEditor *materials = window.materialEditor();
     // One recipe editor for the run: its margin coefficient keeps what was typed.
     RecipeEditor recipes(

@@ -121,19 +121,26 @@ QList<RawMaterial> MaterialEditor::currentMaterials() const
 
 void MaterialEditor::loadList()
 {
-    ProgressNote note(m_progress, u"Načítám soubor surovin"_s);
-    m_loaded = FileFingerprint::of(materialsPath());
-    const RecordsRead<RawMaterial> read = loadMaterials(materialsPath());
-    note.setText(u"Procházím normy surovin"_s);
-    QSet<QString> composites;
-    for (const MaterialNorm &norm : enumerateMaterialNorms(m_normsFolder + u"nsurov.nrm"_s).records) {
-        if (!norm.lines.isEmpty())
-            composites.insert(norm.material.text());
-    }
     QList<QStringList> rows;
-    for (const RawMaterial &material : read.records)
-        rows.append(materialRowTexts(material, m_vat, composites.contains(material.codeText())));
+    {
+        ProgressNote note(m_progress, u"Načítám soubor surovin"_s);
+        m_loaded = FileFingerprint::of(materialsPath());
+        const RecordsRead<RawMaterial> read = loadMaterials(materialsPath());
+        m_loadProblem = listReadProblem(materialsPath(), read, FileLimit::Materials);
+        note.setText(u"Procházím normy surovin"_s);
+        note.setPosition(50);
+        QSet<QString> composites;
+        for (const MaterialNorm &norm : enumerateMaterialNorms(m_normsFolder + u"nsurov.nrm"_s).records) {
+            if (!norm.lines.isEmpty())
+                composites.insert(norm.material.text());
+        }
+        for (const RawMaterial &material : read.records)
+            rows.append(materialRowTexts(material, m_vat, composites.contains(material.codeText())));
+        note.setPosition(100);
+    }
     m_grid->setRows(rows);
+    if (m_loadProblem)
+        reportListReadProblem(this, *m_loadProblem);
 }
 
 void MaterialEditor::reload()
@@ -162,9 +169,12 @@ MaterialEditor::SaveOutcome MaterialEditor::save()
             m_grid->showFault(*fault, u"Kontrola položek"_s);
             return SaveOutcome::NotSaved;
         }
+        note.setPosition(100);
         for (const QStringList &row : rows)
             materials.append(materialFromRow(row, m_vat, m_useVat));
     }
+    if (m_loadProblem && !confirmOverwriteOfShortList(this, *m_loadProblem, u"Editace - uložení"_s))
+        return SaveOutcome::NotSaved;
     if (!confirmOverwriteIfChanged(this, materialsPath(), m_loaded, u"Editace - uložení"_s))
         return SaveOutcome::NotSaved;
     ProgressNote note(m_progress, u"Ukládám soubor surovin"_s);
@@ -174,6 +184,7 @@ MaterialEditor::SaveOutcome MaterialEditor::save()
         return SaveOutcome::NotSaved;
     }
     m_loaded = FileFingerprint::of(materialsPath());
+    m_loadProblem.reset();
     return SaveOutcome::Saved;
 }
 

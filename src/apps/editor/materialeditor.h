@@ -56,6 +56,8 @@ private:
     ProgressDialog *m_progress;
     ListGrid *m_grid;
     FileFingerprint m_loaded;
+    // Why the file was not read whole when it was loaded.
+    std::optional<QString> m_loadProblem;
     MaterialRecipeHook m_recipe;
 };
 

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace Talirex {
@@ -121,14 +123,6 @@ QLabel *resultLabel(const QString &objectName, QWidget *parent)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(90);
     return label;
-}
-
-QString unwrittenMessage(const QString &path, const FileWriteResult &result)
-{
-    const QString reason = result.outcome == FileWriteResult::Outcome::InUse
-                               ? u"Soubor právě používá jiný program. Zkuste to znovu."_s
-                               : result.error;
-    return u"Nebylo možné zapsat data\r\n%1\r\n%2"_s.arg(QDir::toNativeSeparators(path), reason);
 }
 
 } // namespace
@@ -256,28 +250,51 @@ std::optional<RecipeOutcome> RecipeEditor::editDishRecipe(int code, const QStrin
 {
     if (code < 1 || code > 9999)
         return std::nullopt;
+    const QString path = m_normsFolder + u"njidla.nrm"_s;
+    const std::optional<QList<NormEntry>> lines = findDishNorm(path, quint16(code));
+    // No block and a file that cannot be read are told apart: a recipe shown
+    // empty would replace the block it could not read.
+    if (!lines && refuseUnreadable(sharedFileProblem(path, FileLimit::Norms)))
+        return std::nullopt;
     m_mode = Mode::Dish;
     m_dishCode = quint16(code);
     reset(u"Norma [%1]-%2"_s.arg(code).arg(name), price);
-    loadLines(findDishNorm(m_normsFolder + u"njidla.nrm"_s, m_dishCode));
+    loadLines(lines);
     return edit();
 }
 
-std::optional<RecipeOutcome> RecipeEditor::editMaterialRecipe(const MaterialCode &code,
-                                                                 const QString &name, double price)
+std::optional<RecipeOutcome> RecipeEditor::editMaterialRecipe(const MaterialCode &code, const QString &name,
+                                                              double price)
 {
     if (code.number <= 0)
+        return std::nullopt;
+    const QString path = m_normsFolder + u"nsurov.nrm"_s;
+    // Every block is needed: the composites are kept out of the recipe.
+    const RecordsRead<MaterialNorm> norms = enumerateMaterialNorms(path);
+    if (refuseUnreadable(listReadProblem(path, norms, FileLimit::Norms)))
         return std::nullopt;
     m_mode = Mode::Material;
     m_materialCode = code;
     m_composites.clear();
-    for (const MaterialNorm &norm : enumerateMaterialNorms(m_normsFolder + u"nsurov.nrm"_s).records) {
+    std::optional<QList<NormEntry>> lines;
+    for (const MaterialNorm &norm : norms.records) {
         if (!norm.lines.isEmpty())
             m_composites.append(norm.material);
+        if (!lines && norm.material == code)
+            lines = norm.lines;
     }
     reset(u"Norma [%1%2]-%3"_s.arg(code.lettersText()).arg(code.number).arg(name), price);
-    loadLines(findMaterialNorm(m_normsFolder + u"nsurov.nrm"_s, code));
+    loadLines(lines);
     return edit();
+}
+
+bool RecipeEditor::refuseUnreadable(const std::optional<QString> &problem)
+{
+    if (!problem)
+        return false;
+    QWidget *parent = parentWidget() ? parentWidget() : this;
+    showMessage(parent, *problem + u"\r\nNormu nyní nelze upravit."_s, u"Normy"_s, MessageIcon::Error);
+    return true;
 }
 
 std::optional<RecipeOutcome> RecipeEditor::edit()
@@ -294,6 +311,7 @@ std::optional<RecipeOutcome> RecipeEditor::edit()
 void RecipeEditor::reset(const QString &caption, double price)
 {
     setWindowTitle(caption);
+    m_openedPrice = price;
     m_model->setLines({RecipeLine()});
     m_currentPrice->setReadOnly(true);
     m_currentPrice->setText(resultText(price));
@@ -559,12 +577,13 @@ bool RecipeEditor::save()
                                : replaceMaterialNorm(path, MaterialNorm{m_materialCode, check.entries});
     if (!written.ok()) {
         // The recipe stays on screen, so nothing typed is lost.
-        showMessage(this, unwrittenMessage(path, written), u"Chyba při zápisu do souboru"_s,
-                    MessageIcon::Warning);
+        reportWriteFailure(this, path, written);
         return false;
     }
-    m_result
-        = RecipeOutcome{double(shownValue(m_currentPrice->text()).value_or(0)), int(check.entries.size())};
+    // A price no record can hold is no price: the one the editor opened with stays.
+    const std::optional<long double> current = shownValue(m_currentPrice->text());
+    const bool storable = current && std::isfinite(float(*current));
+    m_result = RecipeOutcome{storable ? double(*current) : m_openedPrice, int(check.entries.size())};
     return true;
 }
 

@@ -60,6 +60,8 @@ private:
     void reset(const QString &caption, double price);
     void loadLines(const std::optional<QList<NormEntry>> &entries);
     QList<MaterialCode> excludedMaterials() const;
+    // Shows why the norm file cannot be read now; true when there was a reason.
+    bool refuseUnreadable(const std::optional<QString> &problem);
 
     void applyCodeRule(int row);
     void recomputeLine(int row);
@@ -88,6 +90,7 @@ private:
     std::optional<RecipeOutcome> m_result;
     bool m_updating = false;
     QString m_priceBeforeEdit;
+    double m_openedPrice = 0;
 
     RecipeGridModel *m_model;
     QTableView *m_grid;

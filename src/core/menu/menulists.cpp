@@ -41,9 +41,15 @@ std::array<char, N> reservedBytes(const QString &text)
 
 quint8 rowVatClass(const QStringList &row, int vatColumn, const VatChoices &vat, bool useVat)
 {
-    if (useVat)
-        return vat.classOf(row.value(vatColumn)).value_or(0);
-    return quint8(parseInteger(row.value(DishColumn::StoredVatClass)).value_or(0));
+    const auto stored = quint8(parseInteger(row.value(DishColumn::StoredVatClass)).value_or(0));
+    if (!useVat)
+        return stored;
+    // Two classes may have the same rate: the row keeps its class while its
+    // text is that class's.
+    const QString text = row.value(vatColumn);
+    if (stored != 0 && vat.textOf(stored) == text)
+        return stored;
+    return vat.classOf(text).value_or(0);
 }
 
 bool isValidDishCode(const QString &code)
@@ -70,9 +76,11 @@ std::optional<int> repeatedCode(const QList<QStringList> &rows, int codeColumn)
         const QString code = rows[row].value(codeColumn);
         if (code.isEmpty())
             continue;
-        if (seen.contains(code))
+        // "ma7" and "MA7" are two codes to the files, but one to the manager.
+        const QString key = code.toUpper();
+        if (seen.contains(key))
             return row;
-        seen.insert(code);
+        seen.insert(key);
     }
     return std::nullopt;
 }

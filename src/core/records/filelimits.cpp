@@ -10,4 +10,9 @@ QString oversizedFileText(const QString &path)
         .arg(path);
 }
 
+QString unreadableFileText(const QString &path)
+{
+    return u"Soubor %1 používá jiný program nebo jej nelze číst."_s.arg(path);
+}
+
 } // namespace Talirex

@@ -35,5 +35,7 @@ inline constexpr qint64 Table = Headroom * (36 + 65'535 * 32);
 
 // The one text every loader gives for a file beyond its limit.
 QString oversizedFileText(const QString &path);
+// The text for a file another program holds, or that cannot be read.
+QString unreadableFileText(const QString &path);
 
 } // namespace Talirex

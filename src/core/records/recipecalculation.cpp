@@ -93,6 +93,8 @@ std::optional<TenthsPrice> recommendedAsCurrentPrice(const QString &recommendedP
     if (!value)
         return std::nullopt;
     float price = float(*value);
+    if (!std::isfinite(price)) // beyond what a record holds
+        return std::nullopt;
     TenthsPrice result;
     result.rounded = !moneyText(price).endsWith(u'0');
     if (result.rounded)

@@ -49,7 +49,8 @@ RecipeResults recipeResults(const QString &portionCost, const QString &coefficie
 // The recommended price as the new current price, in whole tenths: a price
 // whose two-decimal text is not a whole number of tenths is rounded to the
 // nearest tenth, a tie going to the even tenth (12,25 gives 12,20), and the
-// user is told so. Nothing when the recommended price is not a number.
+// user is told so. Nothing when the recommended price is not a number or is
+// beyond single precision.
 struct TenthsPrice {
     QString text; // a result field's text
     bool rounded = false;

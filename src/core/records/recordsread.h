@@ -131,4 +131,20 @@ auto readSharedFile(const QString &path, qint64 maxBytes, Reader reader, QString
     return reader(file.device());
 }
 
+// Why readSharedFile() cannot read the file whole now: another program
+// holds it or it cannot be opened (unreadableFileText()), or it is beyond
+// maxBytes (oversizedFileText()). Nothing when it can; a missing file can.
+inline std::optional<QString> sharedFileProblem(const QString &path, qint64 maxBytes)
+{
+    SharedFile file(path);
+    const OpenOutcome opened = file.open(FileAccess::Read, FileSharing::OthersMayOnlyRead);
+    if (opened == OpenOutcome::NotFound)
+        return std::nullopt;
+    if (opened != OpenOutcome::Opened)
+        return unreadableFileText(path);
+    if (file.size() > maxBytes)
+        return oversizedFileText(path);
+    return std::nullopt;
+}
+
 } // namespace Talirex

@@ -1,3 +1,4 @@
+#include "core/files/sharedfile.h"
 #include "core/records/normfile.h"
 #include "core/records/selectionfile.h"
 #include "core/text/cp1250.h"
@@ -31,6 +32,9 @@ private Q_SLOTS:
         QCOMPARE(f.grid()->rows()[1].mid(0, 6),
                  (QStringList{u"0012"_s, u"Gulášová polévka"_s, u"65,00"_s, u"5%"_s, u"Kuchyně"_s, {}}));
         const QByteArray before = f.fileBytes(u"jidla.nrm"_s);
+        // Only the dish code is centred.
+        QVERIFY(f.grid()->model()->index(0, DishColumn::Code).data(Qt::TextAlignmentRole)
+                != f.grid()->model()->index(0, DishColumn::Name).data(Qt::TextAlignmentRole));
 
         f.type(1, 2, u"70,5"_s);
         QCOMPARE(f.cell(1, 2), u"70,50"_s);
@@ -166,6 +170,49 @@ private Q_SLOTS:
         QCOMPARE(f.fileBytes(u"jidla.bkp"_s), theirs);
     }
 
+    void aListNotReadWholeIsSavedOverOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("damaged tail") << u"tail"_s << u"nesrovnalosti v datech"_s;
+        QTest::newRow("beyond the size limit") << u"oversized"_s << u"mnohem větší"_s;
+        QTest::newRow("held by another program") << u"held"_s << u"používá jiný program"_s;
+    }
+    void aListNotReadWholeIsSavedOverOnlyWhenConfirmed()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reported);
+        EditorFixture f;
+        const QString path = f.normsPath(u"jidla.nrm"_s);
+        SharedFile holder(path);
+        if (fault == u"held") {
+            QCOMPARE(holder.open(FileAccess::ReadWrite, FileSharing::Exclusive), OpenOutcome::Opened);
+        } else if (fault == u"tail") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("\x07\x00\x05", 3); // code 7, a name of 5 bytes, and nothing more
+        } else {
+            QVERIFY(QFile::resize(path, FileLimit::Menu + 1));
+        }
+        const QByteArray before = f.fileBytes(u"jidla.nrm"_s);
+        f.start();
+        QCOMPARE(f.messages.texts().size(), 1);
+        QVERIFY2(f.messages.texts()[0].contains(reported), qPrintable(f.messages.texts()[0]));
+        QCOMPARE(f.messages.messages()[0].caption, u"Poškozená data!"_s);
+
+        // What the manager has by then passes the check.
+        f.grid()->setRows(
+            {dishRowTexts(TestWorkplace::dish(9, u"Káva"_s, 35, 0), VatChoices::fromSettings(f.store), false)});
+        f.messages.answerNext(QMessageBox::No); // no sorting
+        f.messages.answerNext(QMessageBox::No); // do not save over it
+        EditorFixture::press(f.window.get(), Qt::Key_F2);
+        QTRY_COMPARE(f.messages.texts().size(), 3);
+        QVERIFY2(f.messages.texts()[2].contains(u"nebyl načten celý"_s), qPrintable(f.messages.texts()[2]));
+        QCOMPARE(f.messages.messages()[2].defaultButton, QMessageBox::No);
+        QCOMPARE(f.fileBytes(u"jidla.nrm"_s), before);
+        QVERIFY(!QFile::exists(f.normsPath(u"jidla.bkp"_s)));
+    }
+
     void exportsTheList_data()
     {
         QTest::addColumn<bool>("useVat");
@@ -298,6 +345,63 @@ private Q_SLOTS:
         EditorFixture::press(f.window.get(), QKeySequence(Qt::CTRL | Qt::Key_S));
         QCOMPARE(f.messages.texts().size(), 2);
         QCOMPARE(f.fileBytes(u"jine.szn"_s), QByteArray("0012\r\nxx\r\n0007\r\n"));
+    }
+
+    // A mark stays with its row: a recoded row keeps it under its new code;
+    // a row that lost its code, or was deleted, loses it.
+    void marksFollowTheirRows()
+    {
+        EditorFixture f;
+        f.start();
+        f.grid()->setFocus();
+        f.grid()->setCurrentIndex(f.grid()->model()->index(0, 0));
+        EditorFixture::press(f.window.get(), Qt::Key_Insert);
+        f.grid()->setCurrentIndex(f.grid()->model()->index(2, 0));
+        EditorFixture::press(f.window.get(), Qt::Key_Insert);
+        QCOMPARE(f.grid()->markedCodes(), (QStringList{u"0007"_s, u"0201"_s}));
+
+        f.messages.answerNext(QMessageBox::Yes); // row 0 takes 0201 from row 2
+        f.type(0, 0, u"201"_s);
+        QTRY_COMPARE(f.cell(0, 0), u"0201"_s);
+        QCOMPARE(f.grid()->markedCodes(), QStringList{u"0201"_s});
+        QCOMPARE(f.grid()->model()->index(2, 1).data(ListGridModel::MarkedRole).toBool(), false);
+
+        f.type(0, 0, u"5"_s);
+        QCOMPARE(f.grid()->markedCodes(), QStringList{u"0005"_s});
+
+        f.grid()->setCurrentIndex(f.grid()->model()->index(0, 0));
+        f.messages.answerNext(QMessageBox::Yes);
+        EditorFixture::press(f.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        QCOMPARE(f.grid()->rows().size(), 2);
+        QCOMPARE(f.grid()->markedCodes(), QStringList());
+    }
+
+    // Ins and Del belong to a cell being typed into; a drop-down is
+    // committed first and the command runs.
+    void insAndDelStayWithTheCellBeingTyped()
+    {
+        EditorFixture f;
+        f.start();
+        f.grid()->setFocus();
+        f.grid()->setCurrentIndex(f.grid()->model()->index(1, DishColumn::Name));
+        QTest::keyClick(f.grid(), Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QWidget *editor = QApplication::focusWidget();
+        for (const QKeySequence &key : {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+                                        QKeySequence(Qt::CTRL | Qt::Key_Delete)})
+            QTest::keySequence(editor, key);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(f.grid()->rows().size(), 3);
+        QCOMPARE(f.grid()->markedCodes(), QStringList());
+        QCOMPARE(f.messages.texts(), QStringList());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.grid()));
+
+        f.grid()->setCurrentIndex(f.grid()->model()->index(1, DishColumn::Group));
+        QTRY_VERIFY(qobject_cast<QComboBox *>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        QTRY_COMPARE(f.grid()->markedCodes(), QStringList{u"0012"_s});
+        QCOMPARE(f.cell(1, DishColumn::Group), u"Kuchyně"_s);
     }
 
     // Without a chooser set, the groups dialog names the selection.

@@ -62,8 +62,18 @@ private Q_SLOTS:
         f.grid()->setFocus();
         EditorFixture::press(f.editor.get(), Qt::Key_Insert);
         QCOMPARE(f.grid()->rows().size(), 3);
+        // "ma12" is MA12 to the manager: the code is taken.
+        f.messages.answerNext(QMessageBox::No);
+        EditorFixture::typeInto(f.grid(), 0, 0, u"ma12"_s);
+        QTRY_COMPARE(f.messages.texts().size(), 1);
+        QCOMPARE(f.messages.messages()[0].caption, u"Kód ma12 již existuje"_s);
+        QCOMPARE(f.cell(0, 0), QString());
+        f.messages.clear();
         EditorFixture::typeInto(f.grid(), 0, 0, u"MA007"_s);
         QCOMPARE(f.cell(0, 0), u"MA7"_s);
+        // A raw-material code is left-aligned like the name.
+        QCOMPARE(f.grid()->model()->index(0, MaterialColumn::Code).data(Qt::TextAlignmentRole),
+                 f.grid()->model()->index(0, MaterialColumn::Name).data(Qt::TextAlignmentRole));
         EditorFixture::typeInto(f.grid(), 0, 1, u"Mouka"_s);
         EditorFixture::typeInto(f.grid(), 0, 3, u"12,5"_s);
         QCOMPARE(f.cell(0, 3), u"12,50"_s);

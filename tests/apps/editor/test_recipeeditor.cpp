@@ -431,6 +431,48 @@ private Q_SLOTS:
         QCOMPARE(content(u"njidla.nrm"_s), dishBlock(4, {{u"VE3"_s, 5}}));
     }
 
+    // A norm file another program holds, or a raw-material norm file with a
+    // damaged tail (its composites unknown), is not shown as an empty recipe
+    // that Yes would write over the block.
+    void aNormFileThatCannotBeReadIsNotEdited_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("dish norms held") << u"njidla.nrm"_s << true << u"používá jiný program"_s;
+        QTest::newRow("raw-material norms held") << u"nsurov.nrm"_s << true << u"používá jiný program"_s;
+        QTest::newRow("raw-material norms damaged") << u"nsurov.nrm"_s << false << u"nesrovnalosti"_s;
+    }
+    void aNormFileThatCannotBeReadIsNotEdited()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, held);
+        QFETCH(QString, reported);
+        const bool dish = name == u"njidla.nrm";
+        QByteArray stored
+            = dish ? dishBlock(4, {{u"VE3"_s, 1}}) : materialBlock(u"JI1"_s, {{u"MA12"_s, 0.5f}});
+        if (!held)
+            stored += '\x01'; // a block cut short
+        write(name, stored);
+        SharedFile holder(file(name));
+        if (held)
+            QCOMPARE(holder.open(FileAccess::ReadWrite, FileSharing::Exclusive), OpenOutcome::Opened);
+        MessageRecorder messages;
+        QTimer::singleShot(0, m_editor.get(), [this] {
+            if (m_editor->isVisible())
+                m_editor->done(QDialog::Rejected);
+        });
+        const auto result
+            = dish ? m_editor->editDishRecipe(4, u"Guláš"_s, 30)
+                   : m_editor->editMaterialRecipe(MaterialCode::fromText(u"JI1"_s), u"Jíška"_s, 40);
+        QVERIFY(!result);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts()[0].contains(reported), qPrintable(messages.texts()[0]));
+        QCOMPARE(messages.messages()[0].caption, u"Normy"_s);
+        holder.close();
+        QCOMPARE(content(name), stored);
+    }
+
     // A composite raw material's recipe: composites are neither offered
     // by the picker nor found by their code, and its own block is replaced.
     void compositeRecipeUsesNoComposite()

@@ -84,6 +84,32 @@ private Q_SLOTS:
         QCOMPARE(typedVatText(u"22 "_s), u"22%"_s);
     }
 
+    // Classes A and B with the same rate: a row read with class B keeps it,
+    // and a row changed to that rate gets the first class of it.
+    void classesOfTheSameRateStayApart()
+    {
+        const VatChoices same = VatChoices::fromRates({21, 21, 12});
+        Dish dish;
+        dish.code = 7;
+        dish.name = u"Pivo"_s;
+        dish.price = 52;
+        dish.vatClass = 2;
+        QStringList row = dishRowTexts(dish, same, false);
+        QCOMPARE(row[DishColumn::Vat], u"21%"_s);
+        QCOMPARE(dishFromRow(row, same, true).vatClass, quint8(2));
+        RawMaterial material;
+        material.code = MaterialCode::fromText(u"MA7"_s);
+        material.name = u"Mouka"_s;
+        material.price = 12.5f;
+        material.vatClass = 2;
+        QCOMPARE(materialFromRow(materialRowTexts(material, same, false), same, true).vatClass, quint8(2));
+
+        dish.vatClass = 3;
+        row = dishRowTexts(dish, same, false);
+        row[DishColumn::Vat] = u"21%"_s;
+        QCOMPARE(dishFromRow(row, same, true).vatClass, quint8(1));
+    }
+
     void dishCheck_data()
     {
         QTest::addColumn<QList<QStringList>>("rows");
@@ -147,6 +173,8 @@ private Q_SLOTS:
                                     << u"Kód suroviny musí být zadán!"_s;
         QTest::newRow("number 0") << with(MaterialColumn::Code, u"MA0"_s) << 0 << u"Neplatný kód suroviny"_s;
         QTest::newRow("duplicate") << with(MaterialColumn::Code, u"MA7"_s) << 0 << u"Kód MA7 již existuje"_s;
+        QTest::newRow("duplicate in other case")
+            << with(MaterialColumn::Code, u"ma7"_s) << 0 << u"Kód ma7 již existuje"_s;
         QTest::newRow("no name") << with(MaterialColumn::Name, {}) << 1 << u"Chybí název suroviny!"_s;
         QTest::newRow("no unit") << with(MaterialColumn::Unit, {}) << 2 << u"Chybí jednotka!"_s;
         QTest::newRow("no price") << with(MaterialColumn::Price, {}) << 3 << u"Chybí cena!"_s;

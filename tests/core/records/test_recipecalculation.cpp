@@ -113,6 +113,8 @@ private Q_SLOTS:
     {
         QVERIFY(!recommendedAsCurrentPrice(u"???"_s));
         QVERIFY(!recommendedAsCurrentPrice(QString()));
+        // Beyond what a price of a record can hold.
+        QVERIFY(!recommendedAsCurrentPrice(u"1"_s + QString(40, u'0') + u",00 "_s));
     }
 };
 
