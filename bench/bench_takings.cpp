@@ -19,6 +19,7 @@
 #include "core/sales/takingsview.h"
 #include "tools/demo/demomenu.h"
 #include "tools/demo/demosales.h"
+#include "yearofclosings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,91 +38,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Year {
-    QTemporaryDir dir;
-    QStringList paths;
-    QString menuPath;
-    qint64 bytes = 0;
-    qint64 accounts = 0;
-    qint64 items = 0;
-    QString error;
-};
-
-const Year &year()
+// The menu beside the closings, for the data tool's --menu.
+const QString &menuPath()
 {
-    static const std::unique_ptr<Year> made = [] {
-        auto y = std::make_unique<Year>();
-        const QString folder = y->dir.path() + u'/';
-        const DemoSales sales = writeDemoClosings(folder, QDate(2025, 1, 1), 365);
-        y->error = sales.error;
-        y->accounts = sales.accounts;
-        y->items = sales.items;
-        for (const QString &name : sales.files) {
-            y->paths.append(folder + name);
-            y->bytes += QFileInfo(folder + name).size();
-        }
-        y->menuPath = folder + u"jidla.nrm"_s;
-        if (!saveDishes(y->menuPath, demoDishes()).ok())
-            y->error = u"the menu could not be written"_s;
-        return y;
+    static const QString path = [] {
+        const QString menu = yearOfClosings().folder + u"jidla.nrm"_s;
+        return saveDishes(menu, demoDishes()).ok() ? menu : QString();
     }();
-    return *made;
+    return path;
 }
 
 void setCounters(benchmark::State &state)
 {
-    const Year &y = year();
-    if (!y.error.isEmpty())
-        state.SkipWithError(qPrintable(y.error));
-    state.counters["files"] = double(y.paths.size());
-    state.counters["accounts"] = double(y.accounts);
-    state.counters["items"] = double(y.items);
-    state.SetBytesProcessed(state.iterations() * y.bytes);
-}
-
-void BM_PlainRead(benchmark::State &state)
-{
-    const Year &y = year(); // generated before the timing
-    std::array<char, 65536> buffer;
-    for (auto _ : state) {
-        quint64 sum = 0;
-        for (const QString &path : y.paths) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-                continue;
-            qint64 got = 0;
-            while ((got = file.read(buffer.data(), qint64(buffer.size()))) > 0)
-                for (qint64 i = 0; i < got; i += 8)
-                    sum += quint8(buffer[size_t(i)]);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    setCounters(state);
-}
-
-// The plain loop over the records: a header, then the items it announces,
-// each read with its own call on a buffered file, pieces summed per code.
-void BM_PlainRecords(benchmark::State &state)
-{
-    const Year &y = year();
-    auto pieces = std::make_unique<std::array<qint64, 65536>>();
-    for (auto _ : state) {
-        pieces->fill(0);
-        for (const QString &path : y.paths) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            char header[36];
-            char line[32];
-            while (file.read(header, 36) == 36) {
-                const int items = qFromLittleEndian<quint16>(header + 32) - 1;
-                for (int i = 0; i < items && file.read(line, 32) == 32; ++i)
-                    (*pieces)[qFromLittleEndian<quint16>(line)] += qFromLittleEndian<qint32>(line + 8);
-            }
-        }
-        benchmark::DoNotOptimize(pieces->data());
-    }
-    setCounters(state);
+    if (menuPath().isEmpty())
+        state.SkipWithError("the menu could not be written");
+    setYearCounters(state);
 }
 
 void BM_TakingsWindowLoad(benchmark::State &state)
@@ -133,7 +64,7 @@ void BM_TakingsWindowLoad(benchmark::State &state)
                            + u"/bench-XXXXXX"_s);
     Takings takings(groups, extracts.path());
     qsizetype rows = 0;
-    const Year &y = year();
+    const YearOfClosings &y = yearOfClosings();
     for (auto _ : state) {
         takings.clear();
         for (const QString &path : y.paths) {
@@ -154,7 +85,7 @@ void BM_TakingsWindowLoad(benchmark::State &state)
 
 void BM_DataToolTakings(benchmark::State &state)
 {
-    const QStringList arguments = QStringList{u"takings"_s, u"--menu"_s, year().menuPath} + year().paths;
+    const QStringList arguments = QStringList{u"takings"_s, u"--menu"_s, menuPath()} + yearOfClosings().paths;
     qsizetype lines = 0;
     for (auto _ : state) {
         QProcess tool;
@@ -212,7 +143,7 @@ sqlite3 *database()
             QByteArray m_table;
             double m_closed = 0;
         } import(insert, groups);
-        for (const QString &path : year().paths)
+        for (const QString &path : yearOfClosings().paths)
             readSalesFile(path, import);
         sqlite3_finalize(insert);
         sqlite3_exec(d, "COMMIT", nullptr, nullptr, nullptr);
