@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -52,13 +53,21 @@ std::optional<QString> variantText(const QVariant &value)
 }
 
 // The INI reader notices another program's write by the file's size and
-// modification time, which it sees to the millisecond. Two writes within
-// one millisecond could leave the same time, so a writer holds its lock
-// until the clock has moved past its own write.
+// modification time, which it sees to the millisecond. The kernel stamps
+// files from its coarse clock, which moves only once per timer tick, so two
+// writes within one tick could leave the same time: a writer holds its lock
+// until that clock has moved past its own write.
+qint64 coarseClockMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 void waitPastModificationTime(const QString &path)
 {
-    const QDateTime written = QFileInfo(path).lastModified();
-    for (int i = 0; i < 50 && QDateTime::currentDateTime() <= written; ++i)
+    const qint64 written = QFileInfo(path).lastModified().toMSecsSinceEpoch();
+    for (int i = 0; i < 250 && coarseClockMilliseconds() <= written; ++i)
         QThread::usleep(200);
 }
 
