@@ -52,16 +52,16 @@ ListGrid::ListGrid(ListGridSetup setup, QWidget *parent)
             setColumnHidden(column, true);
             continue;
         }
-        const GridColumn &setup = m_setup.columns[column];
-        if (setup.kind == CellKind::Mark)
+        const GridColumn &gridColumn = m_setup.columns[column];
+        if (gridColumn.kind == CellKind::Mark)
             m_markColumn = column;
         auto *delegate
-            = new ListCellDelegate(setup.kind, setup.mask,
-                                   setup.kind == CellKind::Vat ? m_setup.vat.texts() : m_setup.choices, this);
+            = new ListCellDelegate(gridColumn.kind, gridColumn.mask,
+                                   gridColumn.kind == CellKind::Vat ? m_setup.vat.texts() : m_setup.choices, this);
         connect(delegate, &ListCellDelegate::moveColumn, this, &ListGrid::moveColumn, Qt::QueuedConnection);
         setItemDelegateForColumn(column, delegate);
-        if (setup.width > 0)
-            setColumnWidth(column, setup.width);
+        if (gridColumn.width > 0)
+            setColumnWidth(column, gridColumn.width);
         else
             horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
     }

@@ -122,8 +122,9 @@ bool stillNamesSameFile(const struct stat &opened, const QByteArray &path)
 
 // Without O_NONBLOCK a FIFO under a data file's name would block the open
 // until some writer appears; it is refused below like any other file that
-// is not a regular one; the flag is cleared again on the regular files
-// that pass (F_SETFL 0: none of the flags it changes is wanted here).
+// is not a regular one. On the regular files that pass, the flag is cleared
+// only when the descriptor is handed on (SharedFile::handle, device): the
+// lists read their files with readWhole alone, which copes with it.
 int openFlags(FileAccess access, FileCreation creation)
 {
     int flags = O_CLOEXEC | O_NONBLOCK;
@@ -176,7 +177,7 @@ RawOpen openWithSharing(const QString &path, FileAccess access, FileSharing shar
         }
         struct stat info {
         };
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             ::close(fd);
             return {OpenOutcome::Failed, -1, u"není to běžný soubor"_s};
         }
@@ -227,6 +228,7 @@ OpenOutcome SharedFile::open(FileAccess access, FileSharing sharing, FileCreatio
     if (raw.outcome != OpenOutcome::Opened)
         return raw.outcome;
     m_fd = raw.fd;
+    m_blocking = false;
     m_openedSize = raw.size;
     // Writers go unbuffered: a write either reaches the file at once or
     // fails at once, never later at close.
@@ -251,12 +253,26 @@ void SharedFile::close()
     }
 }
 
+bool SharedFile::makeBlocking()
+{
+    // F_SETFL 0: none of the flags it clears is wanted on a data file.
+    if (m_fd >= 0 && !m_blocking)
+        m_blocking = ::fcntl(m_fd, F_SETFL, 0) == 0;
+    return m_blocking;
+}
+
+int SharedFile::handle()
+{
+    makeBlocking();
+    return m_fd;
+}
+
 QFile &SharedFile::device()
 {
     Q_ASSERT(isOpen());
     if (!m_file) {
         m_file = std::make_unique<QFile>();
-        if (!m_file->open(m_fd, m_mode, QFileDevice::DontCloseHandle))
+        if (!m_file->open(handle(), m_mode, QFileDevice::DontCloseHandle))
             m_errorText = m_file->errorString();
     }
     return *m_file;
@@ -290,6 +306,9 @@ std::optional<QByteArray> SharedFile::readWhole(qint64 offset)
     for (;;) {
         const ssize_t n = ::pread(m_fd, bytes.data() + got, size_t(bytes.size() - got), offset + got);
         if (n < 0 && errno == EINTR)
+            continue;
+        // A file system that honours O_NONBLOCK on files: wait as any reader.
+        if (n < 0 && errno == EAGAIN && !m_blocking && makeBlocking())
             continue;
         if (n < 0)
             return std::nullopt;

@@ -61,15 +61,18 @@ public:
     // Its size when it was opened (no call to the system): exact while
     // nobody else may write.
     qint64 sizeWhenOpened() const { return m_openedSize; }
-    // The file descriptor; valid while isOpen().
-    int handle() const { return m_fd; }
+    // The file descriptor, set to block as any file's; valid while isOpen().
+    int handle();
     const QString &path() const { return m_path; }
     QString errorText() const { return m_errorText; }
 
 private:
+    bool makeBlocking();
+
     QString m_path;
     QString m_errorText;
     int m_fd = -1;
+    bool m_blocking = false; // O_NONBLOCK of the open cleared
     qint64 m_openedSize = 0;
     QIODevice::OpenMode m_mode;
     std::unique_ptr<QFile> m_file;

@@ -1,13 +1,11 @@
 #include "core/tables/tablefiles.h"
 
+#include "core/files/folderfiles.h"
 #include "core/files/sharedfile.h"
 #include "core/records/filelimits.h"
 #include "core/records/money.h"
 #include "core/tables/tablerecords.h"
 #include "core/text/numbertext.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -39,44 +37,84 @@ double accountTotal(const QString &path, bool skipHeader)
     return sum.value();
 }
 
-QStringList filesMatching(const QString &pathPrefix, const QString &suffix)
+namespace {
+
+// Where a path prefix points: the directory to read, with its separator
+// ("" for the working directory), and the start every name must have.
+struct PathPrefix {
+    QString directory;
+    QString nameStart;
+};
+
+PathPrefix splitPathPrefix(const QString &pathPrefix)
 {
     const qsizetype slash = pathPrefix.lastIndexOf(u'/');
-    const QString directory = slash < 0 ? u"."_s : pathPrefix.left(slash + 1);
-    const QString namePattern = pathPrefix.mid(slash + 1) + u'*' + suffix;
-    const QDir dir(directory);
+    return {pathPrefix.left(slash + 1), pathPrefix.mid(slash + 1)};
+}
+
+// As the pattern nameStart + "*" + suffix, without regard to case.
+bool nameMatches(const QString &name, const QString &nameStart, QStringView suffix)
+{
+    return name.size() >= nameStart.size() + suffix.size()
+           && name.startsWith(nameStart, Qt::CaseInsensitive) && name.endsWith(suffix, Qt::CaseInsensitive);
+}
+
+TableListEntry listEntry(const QString &directory, const QString &name, QStringView extension)
+{
+    TableListEntry entry;
+    entry.caption = name.left(name.size() - extension.size());
+    entry.total = accountTotal(directory + name, extension == QStringView(TableFile::ClosedExt));
+    entry.totalText = moneyText(entry.total);
+    return entry;
+}
+
+void sortByCaption(QList<TableListEntry> &entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const TableListEntry &a, const TableListEntry &b) {
+        const int folded = a.caption.compare(b.caption, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a.caption < b.caption;
+    });
+}
+
+} // namespace
+
+QStringList filesMatching(const QString &pathPrefix, const QString &suffix)
+{
+    const PathPrefix prefix = splitPathPrefix(pathPrefix);
     QStringList paths;
-    const QStringList names
-        = dir.entryList({namePattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString &name : names)
-        paths.append(dir.filePath(name));
+    for (const QString &name : regularFileNames(prefix.directory)) {
+        if (nameMatches(name, prefix.nameStart, suffix))
+            paths.append(prefix.directory + name);
+    }
     return paths;
 }
 
 QList<TableListEntry> listTableFiles(const QString &tablesFolder, const QString &extension)
 {
-    const bool skipHeader = extension == QStringView(TableFile::ClosedExt);
+    const PathPrefix prefix = splitPathPrefix(tablesFolder);
     QList<TableListEntry> entries;
-    const QStringList paths = filesMatching(tablesFolder, extension);
-    for (const QString &path : paths) {
-        TableListEntry entry;
-        const QString name = QFileInfo(path).fileName();
-        entry.caption = name.left(name.size() - extension.size());
-        entry.total = accountTotal(path, skipHeader);
-        entry.totalText = moneyText(entry.total);
-        entries.append(entry);
+    for (const QString &name : regularFileNames(prefix.directory)) {
+        if (nameMatches(name, prefix.nameStart, extension))
+            entries.append(listEntry(prefix.directory, name, extension));
     }
-    std::sort(entries.begin(), entries.end(), [](const TableListEntry &a, const TableListEntry &b) {
-        const int folded = a.caption.compare(b.caption, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a.caption < b.caption;
-    });
+    sortByCaption(entries);
     return entries;
 }
 
+// Both lists from one reading of the folder.
 TableLists readTableLists(const QString &tablesFolder)
 {
-    return {listTableFiles(tablesFolder, QString::fromUtf16(TableFile::OpenExt)),
-            listTableFiles(tablesFolder, QString::fromUtf16(TableFile::ClosedExt))};
+    const PathPrefix prefix = splitPathPrefix(tablesFolder);
+    TableLists lists;
+    for (const QString &name : regularFileNames(prefix.directory)) {
+        if (nameMatches(name, prefix.nameStart, TableFile::OpenExt))
+            lists.openTables.append(listEntry(prefix.directory, name, TableFile::OpenExt));
+        else if (nameMatches(name, prefix.nameStart, TableFile::ClosedExt))
+            lists.unpaidAccounts.append(listEntry(prefix.directory, name, TableFile::ClosedExt));
+    }
+    sortByCaption(lists.openTables);
+    sortByCaption(lists.unpaidAccounts);
+    return lists;
 }
 
 } // namespace Talirex

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
 #include <sys/stat.h>
@@ -165,6 +166,14 @@ private Q_SLOTS:
         QCOMPARE(device.open(R, None), OpenOutcome::Failed);
         SharedFile folder(m_dir.path());
         QCOMPARE(folder.open(R, None), OpenOutcome::Failed);
+
+        // The regular files that do open are handed on to block as usual:
+        // Qt and the appends must never see EAGAIN.
+        SharedFile regular(path(u"regular.stl"_s));
+        QCOMPARE(regular.open(RW, OnlyRead, FileCreation::OpenOrCreate), OpenOutcome::Opened);
+        QCOMPARE(::fcntl(regular.device().handle(), F_GETFL) & O_NONBLOCK, 0);
+        QCOMPARE(regular.open(R, OnlyRead), OpenOutcome::Opened);
+        QCOMPARE(::fcntl(regular.handle(), F_GETFL) & O_NONBLOCK, 0);
     }
 
     void refusedTruncationKeepsContent()

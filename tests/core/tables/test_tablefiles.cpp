@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Talirex;
 using namespace Qt::StringLiterals;
 
@@ -217,6 +219,12 @@ private Q_SLOTS:
         closed.items = {item(3, 100, 1)};
         writeFile(path + u"5    .stc", closed.toBytes());
         writeFile(path + u"notes.txt", "x");
+        // Only regular files are tables, a link to one included, whatever
+        // the case of the extension.
+        QVERIFY(QFile::link(path + u"b    .stl", path + u"L    .sTL"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path + u"f    .stl").constData(), 0600), 0);
+        QVERIFY(QDir(dir.path()).mkdir(u"d    .stl"_s));
+        QVERIFY(QFile::link(path + u"d    .stl", path + u"D    .stl"));
 
         SharedFile held(path + u"2    .stl");
         QCOMPARE(held.open(FileAccess::ReadWrite, FileSharing::OthersMayOnlyRead), OpenOutcome::Opened);
@@ -227,8 +235,8 @@ private Q_SLOTS:
             captions << e.caption;
             totals << e.totalText;
         }
-        QCOMPARE(captions, QStringList({u"1    "_s, u"12   "_s, u"2    "_s, u"A    "_s, u"b    "_s}));
-        QCOMPARE(totals, QStringList({u"0,00"_s, u"30,00"_s, u"0,00"_s, u"10,00"_s, u"5,00"_s}));
+        QCOMPARE(captions, QStringList({u"1    "_s, u"12   "_s, u"2    "_s, u"A    "_s, u"b    "_s, u"L    "_s}));
+        QCOMPARE(totals, QStringList({u"0,00"_s, u"30,00"_s, u"0,00"_s, u"10,00"_s, u"5,00"_s, u"5,00"_s}));
         QCOMPARE(lists.unpaidAccounts.size(), 1);
         QCOMPARE(lists.unpaidAccounts[0].caption, u"5    "_s);
         QCOMPARE(lists.unpaidAccounts[0].totalText, u"100,00"_s); // the header is not counted
