@@ -73,7 +73,6 @@ void BM_TakingsWindowLoad(benchmark::State &state)
             if (takings.readFile(path, options).status != SalesReadOutcome::Status::Read)
                 state.SkipWithError("a closing did not read whole");
         }
-        takings.finish();
         rows = 0;
         for (const int group : {0, 1})
             rows += codeRows(takings.totals(), menu, group).rows.size()

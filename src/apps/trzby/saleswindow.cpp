@@ -27,6 +27,7 @@
 #include "ui/tableoverviewwindow.h"
 #include "ui/textgridmodel.h"
 
+#include <QBuffer>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -484,7 +485,6 @@ bool SalesWindow::loadFiles(const QStringList &paths, double from, double to, Pr
         options.keepWaiting = wait.keepWaiting();
         reportOutcome(paths[read], m_takings->readFile(paths[read], options));
     }
-    m_takings->finish();
     setStatusText({});
     fillCodeGrid();
     fillTableGrid();
@@ -646,14 +646,14 @@ void SalesWindow::showTableOverview()
         return;
     setStatusText(u"Zpracovávám..%1"_s.arg(table));
     m_overview->setTableName(table);
-    QFile extract(m_takings->extractPath(table));
-    if (!extract.open(QIODevice::ReadOnly)) {
+    std::optional<QByteArray> bytes = m_takings->extractOf(table);
+    QBuffer extract(bytes ? &*bytes : nullptr);
+    if (!bytes || !extract.open(QIODevice::ReadOnly)) {
         setStatusText({});
         showMessage(this, u"Nelze otevřít soubor"_s, u"Chyba"_s, MessageIcon::Error);
         return;
     }
     m_overview->setRows(tableOverviewRows(extract, m_menu));
-    extract.close();
     setStatusText({});
     m_overview->showOverview();
 }

@@ -86,7 +86,7 @@ public:
         m_account = {header, {}};
     }
     void item(const ItemRecord &item, QByteArrayView) override { m_account.items.append(item); }
-    void accountEnd() override
+    void accountEnd(QByteArrayView) override
     {
         if (m_damage.isWhole() && m_account.items.size() == m_account.header.itemCount())
             m_each(accountJson(m_account));

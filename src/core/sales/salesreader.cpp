@@ -4,7 +4,6 @@
 #include "core/text/cp1250.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -48,8 +47,11 @@ int percentOf(qint64 position, qint64 size)
     return size > 0 ? int(position * 100 / size) : 0;
 }
 
-// Serves a device's bytes from 64 KiB blocks: one read call per block
-// rather than one per record, and never more than one block in memory.
+// Serves a device's bytes from a block of 256 KiB, read in one call where
+// the device allows: records are parsed where they lie in the block, and
+// a whole account is held in one piece (an account longer than the block,
+// at most 2 MiB by its 16-bit line count, widens it for the rest of the
+// file). Never more than that is held, so a file of any size can be read.
 class BlockInput
 {
 public:
@@ -63,26 +65,27 @@ public:
     qint64 position() const { return m_position; }
     bool failed() const { return m_failed; }
 
-    // Copies up to `size` bytes; fewer when the data ends, -1 on a read error.
-    qint64 read(char *into, qint64 size)
+    // The next `size` bytes in one piece, fewer where the data ends, without
+    // passing them; empty after a read error (see failed()).
+    QByteArrayView peek(qint64 size)
     {
-        qint64 total = 0;
-        while (total < size && (m_at < m_end || refill())) {
-            const qint64 count = std::min(size - total, m_end - m_at);
-            std::memcpy(into + total, m_block.constData() + m_at, size_t(count));
-            m_at += count;
-            total += count;
-        }
-        m_position += total;
-        return m_failed ? -1 : total;
+        if (m_end - m_at < size && !m_ended)
+            fill(size);
+        return QByteArrayView(m_block.constData() + m_at, std::min(size, m_end - m_at));
+    }
+
+    // Passes over bytes that peek() served.
+    void advance(qint64 size)
+    {
+        m_at += size;
+        m_position += size;
     }
 
     // Passes over up to `size` bytes; fewer when the data ends, -1 on an error.
     qint64 skip(qint64 size)
     {
         const qint64 inBlock = std::min(size, m_end - m_at);
-        m_at += inBlock;
-        m_position += inBlock;
+        advance(inBlock);
         if (inBlock == size)
             return size;
         if (m_device.isSequential())
@@ -97,28 +100,40 @@ public:
     }
 
 private:
-    static constexpr qint64 BlockSize = 64 * 1024;
+    static constexpr qint64 BlockSize = 256 * 1024;
 
-    bool refill()
+    // Moves what is left to the start, widens the block where one piece
+    // needs more, and reads until `size` bytes are there or the data ends.
+    void fill(qint64 size)
     {
+        const qint64 left = m_end - m_at;
+        std::memmove(m_block.data(), m_block.constData() + m_at, size_t(left));
         m_at = 0;
-        m_end = 0;
-        const qint64 got = m_device.read(m_block.data(), BlockSize);
-        if (got < 0) {
-            m_failed = true;
-            return false;
+        m_end = left;
+        const qint64 capacity = std::max(qint64(m_block.size()), size);
+        if (m_block.size() < capacity)
+            m_block.resize(capacity);
+        while (m_end < size) {
+            const qint64 got = m_device.read(m_block.data() + m_end, capacity - m_end);
+            if (got < 0)
+                m_failed = true;
+            if (got <= 0) {
+                m_ended = true;
+                return;
+            }
+            m_end += got;
         }
-        m_end = got;
-        return got > 0;
     }
 
     qint64 readThrough(qint64 size, qint64 done)
     {
-        std::array<char, 4096> scratch;
         while (size > 0) {
-            const qint64 got = read(scratch.data(), std::min<qint64>(size, qint64(scratch.size())));
-            if (got <= 0)
-                return got < 0 ? -1 : done;
+            const qint64 got = peek(std::min(size, BlockSize)).size();
+            if (m_failed)
+                return -1;
+            if (got == 0)
+                return done;
+            advance(got);
             size -= got;
             done += got;
         }
@@ -130,6 +145,7 @@ private:
     QByteArray m_block;
     qint64 m_at = 0;
     qint64 m_end = 0;
+    bool m_ended = false; // the device had no more to give
     bool m_failed = false;
 };
 
@@ -152,15 +168,14 @@ public:
             const qint64 offset = m_input.position();
             if (m_options.progress && !m_options.progress(percentOf(offset, size)))
                 return finish(Status::Stopped);
-            const qint64 got = readUpTo(m_header.data(), AccountHeader::Size);
-            if (got < 0)
+            const QByteArrayView headerBytes = m_input.peek(AccountHeader::Size);
+            if (m_input.failed())
                 return failed();
-            if (got < AccountHeader::Size) {
-                if (got > 0)
+            if (headerBytes.size() < AccountHeader::Size) {
+                if (!headerBytes.isEmpty())
                     markProblem(offset, u"incomplete account header"_s);
                 return finish(Status::Read);
             }
-            const QByteArrayView headerBytes(m_header.data(), AccountHeader::Size);
             const AccountHeader header = AccountHeader::fromBytes(headerBytes);
             if (const QString damage = headerDamage(headerBytes, header, m_options.strictTableNames);
                 !damage.isEmpty()) {
@@ -170,11 +185,9 @@ public:
                 return finish(Status::Damaged);
             }
             previousClosedAt = header.closedAt;
-            const int items = header.itemCount();
-            const bool complete = outsidePeriod(header.closedAt, m_options)
-                                      ? skipItems(offset, items)
-                                      : visitAccount(header, headerBytes, offset);
-            if (m_failed)
+            const bool complete = outsidePeriod(header.closedAt, m_options) ? skipAccount(offset, header)
+                                                                            : visitAccount(header, offset);
+            if (m_input.failed())
                 return failed();
             if (!complete)
                 return finish(Status::Read);
@@ -182,42 +195,39 @@ public:
     }
 
 private:
-    // Reads until `size` bytes are in or the data ends; -1 on a read error.
-    qint64 readUpTo(char *into, qint64 size)
+    // The header still unpassed at the front of the input, so that the
+    // account's bytes come in one piece.
+    bool visitAccount(const AccountHeader &header, qint64 offset)
     {
-        const qint64 got = m_input.read(into, size);
-        m_failed = got < 0;
-        return got;
-    }
-
-    bool visitAccount(const AccountHeader &header, QByteArrayView headerBytes, qint64 offset)
-    {
-        ++m_outcome.accountsVisited;
-        m_visitor.account(header, headerBytes, offset);
         const int items = header.itemCount();
-        for (int i = 0; i < items; ++i) {
-            const qint64 got = readUpTo(m_item.data(), ItemRecord::Size);
-            if (got != ItemRecord::Size) {
-                m_visitor.accountEnd();
-                if (got >= 0)
-                    markShortAccount(offset, items, i);
-                return false;
-            }
-            const QByteArrayView itemBytes(m_item.data(), ItemRecord::Size);
+        const QByteArrayView bytes = m_input.peek(AccountHeader::Size + qint64(items) * ItemRecord::Size);
+        if (m_input.failed())
+            return false;
+        const int held = int((bytes.size() - AccountHeader::Size) / ItemRecord::Size);
+        const QByteArrayView whole = bytes.first(AccountHeader::Size + qint64(held) * ItemRecord::Size);
+        ++m_outcome.accountsVisited;
+        m_visitor.account(header, whole.first(AccountHeader::Size), offset);
+        for (qsizetype at = AccountHeader::Size; at < whole.size(); at += ItemRecord::Size) {
+            const QByteArrayView itemBytes = whole.sliced(at, ItemRecord::Size);
             m_visitor.item(ItemRecord::fromBytes(itemBytes), itemBytes);
         }
-        m_visitor.accountEnd();
+        m_visitor.accountEnd(whole);
+        m_input.advance(bytes.size());
+        if (held < items) {
+            markShortAccount(offset, items, held);
+            return false;
+        }
         return true;
     }
 
-    bool skipItems(qint64 offset, int items)
+    bool skipAccount(qint64 offset, const AccountHeader &header)
     {
+        m_input.advance(AccountHeader::Size);
+        const int items = header.itemCount();
         const qint64 wanted = qint64(items) * ItemRecord::Size;
         const qint64 skipped = m_input.skip(wanted);
-        if (skipped < 0) {
-            m_failed = true;
+        if (skipped < 0)
             return false;
-        }
         if (skipped < wanted) {
             markShortAccount(offset, items, int(skipped / ItemRecord::Size));
             return false;
@@ -253,9 +263,6 @@ private:
     SalesVisitor &m_visitor;
     const SalesReadOptions &m_options;
     SalesReadOutcome m_outcome;
-    bool m_failed = false;
-    std::array<char, AccountHeader::Size> m_header{};
-    std::array<char, ItemRecord::Size> m_item{};
 };
 
 } // namespace
@@ -263,9 +270,10 @@ private:
 bool isSafeTableFileName(QByteArrayView nameBytes)
 {
     for (const char byte : nameBytes) {
-        const QChar c = fromCp1250Char(byte);
-        const bool digit = c >= u'0' && c <= u'9';
-        if (!(c == u' ' || digit || c.isLetter()))
+        const bool asciiLetterDigitOrSpace = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')
+                                             || (byte >= '0' && byte <= '9') || byte == ' ';
+        // Beyond ASCII, Windows-1250 holds letters, but no digit or space.
+        if (!asciiLetterDigitOrSpace && !(quint8(byte) >= 0x80 && fromCp1250Char(byte).isLetter()))
             return false;
     }
     return true;

@@ -13,7 +13,7 @@ namespace Talirex {
 
 // Sales files: the journal zavreno.out and the closings made from it, account
 // records back to back (a 36-byte header, then count - 1 item records of 32
-// bytes). The reader walks them with a small fixed buffer, so a file of any
+// bytes). The reader walks them through a fixed block, so a file of any
 // size is read without holding it in memory, and hands every account and
 // item to a visitor both parsed and as the bytes in the file (extracts and
 // the receipt archive copy them byte for byte).
@@ -25,8 +25,9 @@ public:
     // An account within the period; its items follow.
     virtual void account(const AccountHeader &header, QByteArrayView bytes, qint64 offset) = 0;
     virtual void item(const ItemRecord &item, QByteArrayView bytes) = 0;
-    // After the account's items, or as many of them as the file held.
-    virtual void accountEnd() { }
+    // After the account's items, or as many of them as the file held;
+    // `bytes` are the header's and those items' back to back, as in the file.
+    virtual void accountEnd(QByteArrayView bytes) { Q_UNUSED(bytes); }
 };
 
 // Only letters, digits and spaces: what a table name may hold when it

@@ -21,11 +21,17 @@ void SalesTotals::clear()
     m_codes.clear();
     m_tables.clear();
     m_recentCodes.fill({});
-    for (const quint8 group : std::as_const(m_groupsTouched)) {
-        m_groupShare[group] = 0;
-        m_groupTouched[group] = false;
+    m_recentTables.fill({});
+    resetGroupShares();
+}
+
+void SalesTotals::resetGroupShares()
+{
+    for (int i = 0; i < m_groupsTouchedCount; ++i) {
+        m_groupShare[m_groupsTouched[i]] = 0;
+        m_groupTouched[m_groupsTouched[i]] = false;
     }
-    m_groupsTouched.clear();
+    m_groupsTouchedCount = 0;
 }
 
 QString SalesTotals::codeKey(quint16 code, float price)
@@ -38,22 +44,17 @@ QString SalesTotals::tableKey(const QString &tableName, int group)
     return tableName + u'+' + QString::number(group);
 }
 
-void SalesTotals::account(const AccountHeader &header, QByteArrayView bytes, qint64)
+void SalesTotals::account(const AccountHeader &, QByteArrayView bytes, qint64)
 {
-    m_accountTable = header.tableName.padded();
     m_accountTableBits = 0;
     std::memcpy(&m_accountTableBits, bytes.data(), TableName::Size);
-    for (const quint8 group : std::as_const(m_groupsTouched)) {
-        m_groupShare[group] = 0;
-        m_groupTouched[group] = false;
-    }
-    m_groupsTouched.clear();
+    resetGroupShares();
 }
 
 qsizetype SalesTotals::codeIndexOf(quint16 code, float price)
 {
     const quint64 bits = quint64(code) << 32 | std::bit_cast<quint32>(price);
-    RecentCode &recent = m_recentCodes[(bits * 0x9E3779B97F4A7C15u) >> 54];
+    Recent &recent = m_recentCodes[(bits * 0x9E3779B97F4A7C15u) >> 54];
     if (recent.bits != bits) {
         const qsizetype index = m_codes.indexOf(bits, [&] {
             return CodeTotal{codeKey(code, price), code, price, m_groups.groupOf(code), 0};
@@ -69,27 +70,36 @@ void SalesTotals::item(const ItemRecord &item, QByteArrayView)
     const quint8 group = m_groups.groupOf(item.code);
     if (!m_groupTouched[group]) {
         m_groupTouched[group] = true;
-        m_groupsTouched.append(group);
+        m_groupsTouched[m_groupsTouchedCount++] = group;
     }
     m_groupShare[group] += item.lineTotal();
 }
 
-void SalesTotals::accountEnd()
+void SalesTotals::accountEnd(QByteArrayView)
 {
-    std::sort(m_groupsTouched.begin(), m_groupsTouched.end()); // groups add in ascending order
-    for (const quint8 group : std::as_const(m_groupsTouched)) {
-        const double share = m_groupShare[group];
-        if (!(share > 0))
-            continue;
-        m_tables.at(tableIndexOf(group)).money += share;
+    const auto touched = m_groupsTouched.begin();
+    std::sort(touched, touched + m_groupsTouchedCount); // groups add in ascending order
+    for (int i = 0; i < m_groupsTouchedCount; ++i) {
+        const double share = m_groupShare[touched[i]];
+        if (share > 0)
+            m_tables.at(tableIndexOf(touched[i])).money += share;
     }
 }
 
 qsizetype SalesTotals::tableIndexOf(int group)
 {
-    return m_tables.indexOf(m_accountTableBits | quint64(group) << 40, [&] {
-        return TableTotal{tableKey(m_accountTable, group), m_accountTable, quint8(group), {}};
-    });
+    const quint64 bits = m_accountTableBits | quint64(group) << 40;
+    Recent &recent = m_recentTables[(bits * 0x9E3779B97F4A7C15u) >> 56];
+    if (recent.bits != bits) {
+        const qsizetype index = m_tables.indexOf(bits, [&] {
+            char nameBytes[TableName::Size];
+            std::memcpy(nameBytes, &m_accountTableBits, TableName::Size);
+            const QString tableName = TableName::fromRecordBytes(QByteArrayView(nameBytes, TableName::Size)).padded();
+            return TableTotal{tableKey(tableName, group), tableName, quint8(group), {}};
+        });
+        recent = {bits, index};
+    }
+    return recent.index;
 }
 
 } // namespace Talirex

@@ -109,7 +109,7 @@ public:
 
     void account(const AccountHeader &header, QByteArrayView bytes, qint64 offset) override;
     void item(const ItemRecord &item, QByteArrayView bytes) override;
-    void accountEnd() override;
+    void accountEnd(QByteArrayView bytes) override;
 
 private:
     qsizetype codeIndexOf(quint16 code, float price);
@@ -118,18 +118,21 @@ private:
     const MenuGroups &m_groups;
     KeyedRows<CodeTotal> m_codes;
     KeyedRows<TableTotal> m_tables;
-    // A menu has a few hundred code and price pairs: most lines find theirs
-    // here without hashing.
-    struct RecentCode {
-        quint64 bits = ~quint64(0);
+    void resetGroupShares();
+
+    // A menu has a few hundred code and price pairs, a pub some dozens of
+    // tables: most lines and accounts find their row here without hashing.
+    struct Recent {
+        quint64 bits = ~quint64(0); // no code, price or table gives these
         qsizetype index = 0;
     };
-    std::array<RecentCode, 1024> m_recentCodes{};
+    std::array<Recent, 1024> m_recentCodes{};
+    std::array<Recent, 256> m_recentTables{};
 
-    QString m_accountTable;
-    quint64 m_accountTableBits = 0;
+    quint64 m_accountTableBits = 0; // the five name bytes of the account
     std::array<double, 256> m_groupShare{};
-    QList<quint8> m_groupsTouched; // the groups of this account's lines
+    std::array<quint8, 256> m_groupsTouched{}; // the groups of this account's lines
+    int m_groupsTouchedCount = 0;
     std::array<bool, 256> m_groupTouched{};
 };
 

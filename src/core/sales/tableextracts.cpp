@@ -15,102 +15,122 @@ namespace Talirex {
 
 namespace {
 
-constexpr qsizetype BlockSize = 256 * 1024; // bytes are written a block at a time
-constexpr qsizetype MaxBuffered = 16 * 1024 * 1024;
+quint64 nameBits(QByteArrayView nameBytes)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, nameBytes.data(), size_t(std::min<qsizetype>(nameBytes.size(), TableName::Size)));
+    return bits;
+}
 
 } // namespace
 
-TableExtracts::TableExtracts(QString folder)
-    : m_folder(std::move(folder))
+TableExtracts::TableExtracts(QString folder, qsizetype maxInMemory)
+    : m_folder(std::move(folder)),
+      m_maxChunks(std::max<qsizetype>(1, maxInMemory / ChunkSize))
 {
 }
 
 TableExtracts::~TableExtracts()
 {
-    flush();
+    clear();
 }
 
 void TableExtracts::clear()
 {
-    for (Extract &extract : m_extracts)
-        extract.used = 0; // the buffers serve the next load
-    m_current = nullptr;
-    QDir dir(m_folder);
-    for (const QString &name : dir.entryList({u"*.stx"_s}, QDir::Files | QDir::Hidden | QDir::System))
-        dir.remove(name);
+    for (Extract &extract : m_extracts) {
+        m_spareChunks.append(extract.chunks);
+        if (extract.spilled)
+            QFile::remove(extract.path);
+    }
+    m_extracts.clear();
+    m_byName.clear();
+    m_recent.fill({});
+    m_chunksInUse = 0;
 }
 
-void TableExtracts::flush()
+std::optional<QByteArray> TableExtracts::bytesOf(const QString &tableName) const
 {
-    for (Extract &extract : m_extracts)
-        write(extract);
+    const Extract *extract = m_byName.value(nameBits(toCp1250(TableName(tableName).padded())));
+    if (!extract || extract->path.isEmpty())
+        return std::nullopt;
+    QByteArray bytes;
+    if (extract->spilled) {
+        QFile file(extract->path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        bytes = file.readAll();
+    }
+    for (qsizetype i = 0; i < extract->chunks.size(); ++i)
+        bytes.append(extract->chunks[i].constData(), i + 1 < extract->chunks.size() ? ChunkSize : extract->lastUsed);
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
 }
 
-QString TableExtracts::pathOf(const QString &tableName) const
+void TableExtracts::accountEnd(QByteArrayView bytes)
 {
-    return QDir(m_folder).filePath(TableName(tableName).padded() + u".stx"_s);
+    Extract &extract = extractOf(bytes.first(TableName::Size));
+    if (!extract.path.isEmpty())
+        append(extract, bytes);
 }
 
-void TableExtracts::write(Extract &extract)
+TableExtracts::Extract &TableExtracts::extractOf(QByteArrayView nameBytes)
 {
-    if (extract.used == 0)
-        return;
-    QFile file(extract.path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        file.write(extract.buffer.constData(), extract.used);
-    extract.used = 0;
+    const quint64 bits = nameBits(nameBytes);
+    Recent &recent = m_recent[(bits * 0x9E3779B97F4A7C15u) >> 56];
+    if (recent.bits == bits)
+        return *recent.extract;
+    Extract *&extract = m_byName[bits];
+    if (!extract) {
+        extract = &m_extracts.emplace_back();
+        if (isSafeTableFileName(nameBytes))
+            extract->path = QDir(m_folder).filePath(fromCp1250(nameBytes) + u".stx"_s);
+    }
+    recent = {bits, extract};
+    return *extract;
 }
 
 void TableExtracts::append(Extract &extract, QByteArrayView bytes)
 {
-    const qsizetype needed = extract.used + bytes.size();
-    if (needed > extract.buffer.size()) {
-        if (extract.buffer.size() >= BlockSize) {
-            write(extract);
-        } else {
-            // Buffers grow up to a block; all of them together stay below a
-            // bound however many tables the files name.
-            if (m_buffered + BlockSize > MaxBuffered)
-                release();
-            const qsizetype size = std::min(BlockSize, std::max<qsizetype>(4096, 2 * extract.buffer.size()));
-            m_buffered += size - extract.buffer.size();
-            extract.buffer.resize(size);
+    while (!bytes.isEmpty()) {
+        if (extract.chunks.isEmpty() || extract.lastUsed == ChunkSize) {
+            if (m_chunksInUse == m_maxChunks)
+                spill();
+            extract.chunks.append(takeChunk());
+            extract.lastUsed = 0;
         }
+        const qsizetype count = std::min(bytes.size(), ChunkSize - extract.lastUsed);
+        std::memcpy(extract.chunks.last().data() + extract.lastUsed, bytes.data(), size_t(count));
+        extract.lastUsed += count;
+        bytes = bytes.sliced(count);
     }
-    std::memcpy(extract.buffer.data() + extract.used, bytes.data(), size_t(bytes.size()));
-    extract.used += bytes.size();
 }
 
-void TableExtracts::release()
+QByteArray TableExtracts::takeChunk()
+{
+    ++m_chunksInUse;
+    if (m_spareChunks.isEmpty())
+        return QByteArray(ChunkSize, Qt::Uninitialized);
+    return m_spareChunks.takeLast();
+}
+
+// A failed write loses those bytes only: the totals do not depend on them.
+void TableExtracts::spill()
 {
     for (Extract &extract : m_extracts) {
-        write(extract);
-        extract.buffer = QByteArray();
+        if (extract.chunks.isEmpty())
+            continue;
+        QFile file(extract.path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            for (qsizetype i = 0; i < extract.chunks.size(); ++i)
+                file.write(extract.chunks[i].constData(), i + 1 < extract.chunks.size() ? ChunkSize : extract.lastUsed);
+        }
+        extract.spilled = true;
+        extract.chunks.clear();
+        extract.lastUsed = 0;
     }
-    m_buffered = 0;
-}
-
-void TableExtracts::account(const AccountHeader &, QByteArrayView bytes, qint64)
-{
-    const QByteArrayView name = bytes.first(TableName::Size);
-    quint64 bits = 0;
-    std::memcpy(&bits, name.data(), TableName::Size);
-    auto it = m_extracts.find(bits);
-    if (it == m_extracts.end()) {
-        Extract extract;
-        if (isSafeTableFileName(name))
-            extract.path = QDir(m_folder).filePath(fromCp1250(name) + u".stx"_s);
-        it = m_extracts.insert(bits, extract);
-    }
-    m_current = it->path.isEmpty() ? nullptr : &*it;
-    if (m_current)
-        append(*m_current, bytes);
-}
-
-void TableExtracts::item(const ItemRecord &, QByteArrayView bytes)
-{
-    if (m_current)
-        append(*m_current, bytes);
+    m_spareChunks.clear(); // the bound holds for spare chunks too
+    m_chunksInUse = 0;
 }
 
 } // namespace Talirex

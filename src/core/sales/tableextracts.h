@@ -4,59 +4,78 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
+
+#include <array>
+#include <deque>
+#include <optional>
 
 namespace Talirex {
 
-// The per-table extracts of the takings ("12   .stx"): the account records
-// of one table copied byte for byte from the sales files of the last load,
-// in the order they were read. The table overview reads them.
+// The per-table extracts of the takings: the account records of one table
+// copied byte for byte from the sales files of the last load, in the order
+// they were read. The table overview shows them.
 //
-// They are kept in a folder of the running program alone: a second
-// takings program on another workstation clears its own extracts at every
-// load and must never delete these. A table name that is not a safe file
-// name (letters, digits and spaces) gets no extract; readers that feed this
-// visitor set strictTableNames, so such a header stops the file as damage.
+// They are gathered in memory, in chunks: a year of closings is some tens
+// of megabytes, and writing them out at every load would cost more than
+// reading the year. Beyond a bound the chunks go on to files of a folder of
+// the running program alone ("12   .stx"), so a load of any length stays
+// within that bound; a second takings program on another workstation has
+// its own folder, and neither ever deletes the other's extracts.
 //
-// Bytes are gathered per table and written in large blocks, so a year of
-// closings costs a few hundred writes rather than one per record.
+// A table name that is not a safe file name (letters, digits and spaces)
+// gets no extract; readers that feed this visitor set strictTableNames, so
+// such a header stops the file as damage.
 class TableExtracts : public SalesVisitor
 {
 public:
-    explicit TableExtracts(QString folder);
+    static constexpr qsizetype ChunkSize = 64 * 1024;
+    static constexpr qsizetype DefaultMaxInMemory = 64 * 1024 * 1024;
+
+    explicit TableExtracts(QString folder, qsizetype maxInMemory = DefaultMaxInMemory);
     ~TableExtracts() override;
     TableExtracts(const TableExtracts &) = delete;
     TableExtracts &operator=(const TableExtracts &) = delete;
 
-    // Deletes every extract of the folder and forgets what was gathered.
+    // Forgets what was gathered and deletes what went to the folder.
     void clear();
-    // Writes what is gathered; the extracts are complete afterwards. A
-    // failed write loses those bytes only: the totals do not depend on them.
-    void flush();
 
-    // The extract of a table, by its name as stored ("12   ") or trimmed.
-    QString pathOf(const QString &tableName) const;
+    // The extract of a table, by its name as stored ("12   ") or trimmed;
+    // nothing when the last load held no account of it, or when what went
+    // to the folder cannot be read back.
+    std::optional<QByteArray> bytesOf(const QString &tableName) const;
     const QString &folder() const { return m_folder; }
 
-    void account(const AccountHeader &header, QByteArrayView bytes, qint64 offset) override;
-    void item(const ItemRecord &item, QByteArrayView bytes) override;
+    void account(const AccountHeader &, QByteArrayView, qint64) override { }
+    void item(const ItemRecord &, QByteArrayView) override { }
+    void accountEnd(QByteArrayView bytes) override;
 
 private:
-    // Bytes are copied into a buffer that keeps its size from block to
-    // block: no allocation per record or per write.
     struct Extract {
         QString path; // empty: the name is no safe file name
-        QByteArray buffer;
-        qsizetype used = 0;
+        QList<QByteArray> chunks; // all full but the last
+        qsizetype lastUsed = 0; // bytes of the last chunk in use
+        bool spilled = false; // earlier bytes are in the file
     };
-    void write(Extract &extract);
+    Extract &extractOf(QByteArrayView nameBytes);
     void append(Extract &extract, QByteArrayView bytes);
-    void release(); // writes every buffer and frees it
+    QByteArray takeChunk();
+    void spill(); // every extract's chunks to its file
 
     QString m_folder;
-    QHash<quint64, Extract> m_extracts; // by the five name bytes
-    Extract *m_current = nullptr;
-    qsizetype m_buffered = 0; // the buffers' sizes together
+    qsizetype m_maxChunks;
+    std::deque<Extract> m_extracts; // in place while others are added
+    QHash<quint64, Extract *> m_byName; // by the five name bytes
+    // A pub has some dozens of tables: most accounts find theirs here
+    // without hashing.
+    struct Recent {
+        quint64 bits = ~quint64(0); // never five bytes' worth
+        Extract *extract = nullptr;
+    };
+    std::array<Recent, 256> m_recent{};
+    QList<QByteArray> m_spareChunks; // of the load before, reused
+    qsizetype m_chunksInUse = 0;
 };
 
 } // namespace Talirex

@@ -44,7 +44,7 @@ public:
                      QString::number(item.count) + u'x', moneyText(lineTotal)});
     }
 
-    void accountEnd() override
+    void accountEnd(QByteArrayView) override
     {
         rows.append({overviewTimeText(m_header.closedAt), u"===="_s, u"== ÚČET UZAVŘEN =="_s, u"====="_s,
                      u"===="_s, moneyText(m_accountTotal)});

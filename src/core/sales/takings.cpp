@@ -2,35 +2,31 @@
 
 namespace Talirex {
 
-// Feeds every account and item to the totals and the extracts.
+// Feeds the totals with every account and item, and the extracts with
+// every account whole at its end (they need nothing else).
 class Takings::Both : public SalesVisitor
 {
 public:
-    Both(SalesVisitor &first, SalesVisitor &second)
-        : m_first(first),
-          m_second(second)
+    Both(SalesTotals &totals, TableExtracts &extracts)
+        : m_totals(totals),
+          m_extracts(extracts)
     {
     }
 
     void account(const AccountHeader &header, QByteArrayView bytes, qint64 offset) override
     {
-        m_first.account(header, bytes, offset);
-        m_second.account(header, bytes, offset);
+        m_totals.account(header, bytes, offset);
     }
-    void item(const ItemRecord &item, QByteArrayView bytes) override
+    void item(const ItemRecord &item, QByteArrayView bytes) override { m_totals.item(item, bytes); }
+    void accountEnd(QByteArrayView bytes) override
     {
-        m_first.item(item, bytes);
-        m_second.item(item, bytes);
-    }
-    void accountEnd() override
-    {
-        m_first.accountEnd();
-        m_second.accountEnd();
+        m_totals.accountEnd(bytes);
+        m_extracts.accountEnd(bytes);
     }
 
 private:
-    SalesVisitor &m_first;
-    SalesVisitor &m_second;
+    SalesTotals &m_totals;
+    TableExtracts &m_extracts;
 };
 
 Takings::Takings(const MenuGroups &groups, const QString &extractsFolder)
@@ -59,15 +55,11 @@ SalesReadOutcome Takings::readFile(const QString &path, SalesReadOptions options
     return readSalesFile(path, *m_both, options);
 }
 
-void Takings::finish()
+std::optional<QByteArray> Takings::extractOf(const QString &tableName) const
 {
-    if (m_extracts)
-        m_extracts->flush();
-}
-
-QString Takings::extractPath(const QString &tableName) const
-{
-    return m_extracts ? m_extracts->pathOf(tableName) : QString();
+    if (!m_extracts)
+        return std::nullopt;
+    return m_extracts->bytesOf(tableName);
 }
 
 } // namespace Talirex

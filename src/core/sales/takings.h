@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Talirex {
 
@@ -19,7 +20,7 @@ namespace Talirex {
 //     takings.clear();                      // before every load
 //     for (const QString &path : files)
 //         takings.readFile(path, options);  // each file's outcome
-//     takings.finish();                     // extracts complete
+//     takings.extractOf(u"12"_s);           // a table's accounts
 class Takings
 {
 public:
@@ -30,12 +31,11 @@ public:
     // Reads one sales file. With extracts a table name that is not a safe
     // file name stops the file as damage.
     SalesReadOutcome readFile(const QString &path, SalesReadOptions options = {});
-    // Writes the extracts gathered so far.
-    void finish();
 
     const SalesTotals &totals() const { return m_totals; }
-    // Empty without extracts.
-    QString extractPath(const QString &tableName) const;
+    // The table's accounts of this load, byte for byte; nothing without
+    // extracts or when there is none (see TableExtracts::bytesOf).
+    std::optional<QByteArray> extractOf(const QString &tableName) const;
 
 private:
     class Both;

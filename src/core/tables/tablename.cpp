@@ -7,19 +7,22 @@
 namespace Talirex {
 
 TableName::TableName(const QString &text)
-    : m_padded(text.left(Size).leftJustified(Size, u' '))
 {
+    for (int i = 0; i < Size && i < text.size(); ++i)
+        m_chars[i] = text[i].unicode();
+}
+
+TableName TableName::fromRecordBytes(QByteArrayView bytes)
+{
+    TableName name;
+    for (int i = 0; i < Size && i < bytes.size(); ++i)
+        name.m_chars[i] = fromCp1250Char(bytes[i]).unicode();
+    return name;
 }
 
 QString TableName::trimmed() const
 {
-    return trimTrailingSpaces(m_padded);
-}
-
-QString TableName::blank()
-{
-    static const QString spaces(Size, u' ');
-    return spaces; // shared, so a default name allocates nothing
+    return trimTrailingSpaces(padded());
 }
 
 bool isTableNameCharacter(QChar c)
@@ -31,7 +34,7 @@ void tableNameField(FieldReader &reader, TableName &name)
 {
     char bytes[TableName::Size];
     reader.bytes(bytes, TableName::Size);
-    name = TableName(fromCp1250(QByteArrayView(bytes, TableName::Size)));
+    name = TableName::fromRecordBytes(QByteArrayView(bytes, TableName::Size));
 }
 
 void tableNameField(FieldWriter &writer, const TableName &name)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <array>
 
 namespace Talirex {
 
@@ -19,17 +22,19 @@ public:
     TableName() = default; // five spaces
     // Any text, typed or read from a file, becomes a name here.
     TableName(const QString &text);
+    // The name of a record's five Windows-1250 bytes (fewer read as spaces).
+    static TableName fromRecordBytes(QByteArrayView bytes);
 
-    QString padded() const { return m_padded; } // "12   "
+    QString padded() const { return QString(reinterpret_cast<const QChar *>(m_chars.data()), Size); } // "12   "
     QString trimmed() const; // "12": without the trailing spaces
     bool isBlank() const { return trimmed().isEmpty(); }
 
     friend bool operator==(const TableName &, const TableName &) = default;
 
 private:
-    static QString blank();
-
-    QString m_padded = blank();
+    // Held in place, not in a QString: a year of takings reads a name from
+    // each of a hundred thousand account headers.
+    std::array<char16_t, Size> m_chars{u' ', u' ', u' ', u' ', u' '};
 };
 
 // A character a waiter may type into a table name: a letter or a digit that

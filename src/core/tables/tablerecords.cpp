@@ -49,7 +49,7 @@ QByteArray ItemRecord::toBytes() const
     return w.result();
 }
 
-ItemRecord ItemRecord::fromBytes(QByteArrayView bytes)
+ItemRecord ItemRecord::fromShortBytes(QByteArrayView bytes)
 {
     FieldReader r(bytes);
     ItemRecord item;

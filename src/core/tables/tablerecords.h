@@ -7,6 +7,9 @@
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QList>
+#include <QtEndian>
+
+#include <bit>
 
 #include <optional>
 
@@ -28,9 +31,25 @@ struct ItemRecord {
 
     QByteArray toBytes() const;
     // The record at the start of the bytes; missing bytes read as zero.
-    static ItemRecord fromBytes(QByteArrayView bytes);
+    // Inline for whole records, which the sales readers hand over by the
+    // million: read straight at the offsets of itemFields() below.
+    static ItemRecord fromBytes(QByteArrayView bytes)
+    {
+        if (bytes.size() < Size)
+            return fromShortBytes(bytes);
+        const char *at = bytes.data();
+        ItemRecord item;
+        item.code = qFromLittleEndian<quint16>(at);
+        item.price = std::bit_cast<float>(qFromLittleEndian<quint32>(at + 4));
+        item.count = qFromLittleEndian<qint32>(at + 8);
+        item.writtenAt = std::bit_cast<double>(qFromLittleEndian<quint64>(at + 12));
+        return item;
+    }
     double lineTotal() const { return double(count) * double(price); }
     bool operator==(const ItemRecord &) const = default;
+
+private:
+    static ItemRecord fromShortBytes(QByteArrayView bytes);
 };
 
 // The item record's layout for FieldReader and FieldWriter alike (see

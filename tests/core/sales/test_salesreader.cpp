@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace Talirex;
@@ -47,6 +48,7 @@ class Recorder : public SalesVisitor
 public:
     QStringList seen;
     QByteArray bytes;
+    QByteArray accounts; // as handed over whole at each account's end
 
     void account(const AccountHeader &header, QByteArrayView raw, qint64 offset) override
     {
@@ -58,7 +60,11 @@ public:
         seen.append(u"%1x%2"_s.arg(item.code).arg(item.count));
         bytes += raw.toByteArray();
     }
-    void accountEnd() override { seen.append(u"."_s); }
+    void accountEnd(QByteArrayView whole) override
+    {
+        seen.append(u"."_s);
+        accounts += whole.toByteArray();
+    }
 };
 
 SalesReadOutcome readBytesWith(const QByteArray &bytes, SalesVisitor &visitor,
@@ -112,6 +118,40 @@ private:
     QByteArray m_record;
 };
 
+// Bytes handed over a few hundred at a time, as a network mount may;
+// optionally without seeking, as a pipe.
+class TrickleDevice : public QIODevice
+{
+public:
+    TrickleDevice(QByteArray bytes, bool sequential)
+        : m_bytes(std::move(bytes)),
+          m_sequential(sequential)
+    {
+    }
+    bool isSequential() const override { return m_sequential; }
+    qint64 size() const override { return m_bytes.size(); }
+    bool seek(qint64 position) override
+    {
+        m_at = position;
+        return QIODevice::seek(position);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min({maxSize, qint64(777), m_bytes.size() - m_at});
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+    bool m_sequential;
+};
+
 long peakResidentKb()
 {
     rusage usage{};
@@ -135,6 +175,7 @@ private Q_SLOTS:
         QCOMPARE(seen.seen, (QStringList{u"1@0"_s, u"7x2"_s, u"12x1"_s, u"."_s, u"2@100"_s, u"7x1"_s, u"."_s,
                                          u"3@168"_s, u"."_s}));
         QCOMPARE(seen.bytes, file); // byte for byte, in file order
+        QCOMPARE(seen.accounts, file);
         QCOMPARE(outcome.accountsVisited, 3);
         QCOMPARE(outcome.problemAt, -1);
     }
@@ -346,6 +387,46 @@ private Q_SLOTS:
         // Nothing stays open: a closing can take the journal at once.
         SharedFile closing(journal);
         QCOMPARE(closing.open(FileAccess::Read, FileSharing::Exclusive), OpenOutcome::Opened);
+    }
+
+    // Accounts lie across every block boundary, one is longer than a block,
+    // and the device gives a few bytes per call: each account still comes
+    // whole and in file order, skipped ones included.
+    void blockBoundaries_data()
+    {
+        QTest::addColumn<bool>("sequential");
+        QTest::addColumn<double>("from");
+        QTest::newRow("file") << false << 0.0;
+        QTest::newRow("pipe") << true << 0.0;
+        QTest::newRow("file, first half skipped") << false << evening + 1500 * hour;
+        QTest::newRow("pipe, first half skipped") << true << evening + 1500 * hour;
+    }
+    void blockBoundaries()
+    {
+        QFETCH(bool, sequential);
+        QFETCH(double, from);
+        QByteArray file, expected;
+        int expectedAccounts = 0;
+        for (int i = 0; i < 3000; ++i) {
+            QList<ItemRecord> items;
+            for (int n = 0; n < (i == 1700 ? 9000 : i % 13); ++n)
+                items.append(item(quint16(n + 1), 10, i));
+            const QByteArray bytes = account(QString::number(i % 50), evening + i * hour, items);
+            file += bytes;
+            if (evening + i * hour >= from)
+                expected += bytes, ++expectedAccounts;
+        }
+        QVERIFY(file.size() > 3 * 256 * 1024);
+        TrickleDevice device(file, sequential);
+        QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        Recorder seen;
+        SalesReadOptions options;
+        options.from = from;
+        const SalesReadOutcome outcome = readSales(device, seen, options);
+        QCOMPARE(outcome.status, Status::Read);
+        QCOMPARE(outcome.accountsVisited, expectedAccounts);
+        QVERIFY(seen.bytes == expected);
+        QVERIFY(seen.accounts == expected);
     }
 
     // A 100 MB journal goes through a fixed buffer.

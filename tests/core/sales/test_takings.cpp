@@ -95,26 +95,57 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         Takings takings(groups, folder);
         const SalesReadOutcome outcome = takings.readFile(sales);
-        takings.finish();
         QCOMPARE(outcome.status, SalesReadOutcome::Status::Damaged);
         QCOMPARE(outcome.damagedAt, first.size() + second.size() + AccountHeader::Size);
-        QCOMPARE(readFile(takings.extractPath(u"12"_s)), first);
-        QCOMPARE(readFile(takings.extractPath(u"T1   "_s)), second);
-        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+        QCOMPARE(takings.extractOf(u"12"_s), first);
+        QCOMPARE(takings.extractOf(u"T1   "_s), second);
+        QCOMPARE(takings.extractOf(u"5"_s), std::nullopt);
         QCOMPARE(codeTexts(codeRows(takings.totals(), menuList(dishes), 0)),
                  QStringList{u"0007|Pivo|52,00|3|156,00"_s});
 
-        // Loading again (after clear) gives the same totals and extracts, and
-        // a second program's extracts elsewhere are left alone.
-        const QString other = dir.filePath(u"other"_s);
-        QVERIFY(QDir().mkpath(other));
-        QVERIFY(writeFile(other + u"/12   .stx"_s, "theirs"));
+        // Loading again (after clear) gives the same totals and extracts.
         takings.clear();
-        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+        QCOMPARE(takings.extractOf(u"12"_s), std::nullopt);
         takings.readFile(sales);
-        takings.finish();
-        QCOMPARE(readFile(takings.extractPath(u"12"_s)), first);
+        QCOMPARE(takings.extractOf(u"12"_s), first);
         QCOMPARE(codeRows(takings.totals(), menuList(dishes), 0).rows.first().pieces, 3);
+    }
+
+    // Beyond their bound in memory the extracts go on to files of their own
+    // folder, and still read back whole and in order; a clear deletes those
+    // files and no other program's.
+    void extractsBeyondTheBound()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"mine"_s);
+        const QString other = dir.filePath(u"other"_s);
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(other));
+        QVERIFY(writeFile(other + u"/12   .stx"_s, "theirs"));
+        QByteArray sales;
+        QHash<QString, QByteArray> expected;
+        for (int i = 0; i < 2000; ++i) {
+            const QString table = QString::number(i % 3 ? 12 : 7);
+            QList<ItemRecord> items;
+            for (int n = 0; n < i % 17; ++n)
+                items.append(item(quint16(n + 1), 10, i));
+            const QByteArray bytes = account(table, items);
+            sales += bytes;
+            expected[table] += bytes;
+        }
+        QVERIFY(sales.size() > 3 * TableExtracts::ChunkSize);
+
+        TableExtracts extracts(folder, 2 * TableExtracts::ChunkSize);
+        for (int load = 0; load < 2; ++load) {
+            extracts.clear();
+            QBuffer buffer(&sales);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            QCOMPARE(readSales(buffer, extracts).status, SalesReadOutcome::Status::Read);
+            QVERIFY(extracts.bytesOf(u"12"_s) == expected[u"12"_s]);
+            QVERIFY(extracts.bytesOf(u"7"_s) == expected[u"7"_s]);
+            QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{u"12   .stx"_s, u"7    .stx"_s}));
+        }
+        extracts.clear();
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
         QCOMPARE(readFile(other + u"/12   .stx"_s), QByteArray("theirs"));
     }
 
@@ -129,9 +160,9 @@ private Q_SLOTS:
         Takings takings(groups, dir.filePath(u"x"_s));
         QVERIFY(QDir().mkpath(dir.filePath(u"x"_s)));
         QCOMPARE(takings.readFile(sales).status, SalesReadOutcome::Status::Damaged);
-        takings.finish();
+        QCOMPARE(takings.extractOf(u"1"_s), account(u"1"_s, {item(7, 52, 1)}));
         QVERIFY(!QFile::exists(dir.filePath(u"a .stx"_s)));
-        QCOMPARE(QDir(dir.filePath(u"x"_s)).entryList(QDir::Files), QStringList{u"1    .stx"_s});
+        QVERIFY(QDir(dir.filePath(u"x"_s)).entryList(QDir::Files).isEmpty());
     }
 
     // Rows sorted by code then price, codes not on the menu in no group,

@@ -70,6 +70,8 @@ private Q_SLOTS:
         QCOMPARE(read.price, 45.5f);
         QCOMPARE(read.count, 2);
         QCOMPARE(read.writtenAt, 2.25);
+        // A record cut short reads its missing fields as zero.
+        QCOMPARE(ItemRecord::fromBytes(QByteArrayView(dirty).first(12)), (ItemRecord{7, 45.5f, 2, 0}));
     }
 
     void accountHeaderLayout()
@@ -96,6 +98,15 @@ private Q_SLOTS:
         QCOMPARE(read->header.lineCount, quint16(3));
         QCOMPARE(read->items.size(), 2);
         QCOMPARE(read->total(), 2 * 45.5 + 89);
+
+        // Names keep their characters through the header, Czech ones too,
+        // cut or padded to five.
+        for (const QString &name : {u"Č1"_s, u"žluťo"_s, u"salonek"_s, QString()}) {
+            AccountHeader header;
+            header.tableName = TableName(name);
+            QCOMPARE(AccountHeader::fromBytes(header.toBytes()).tableName.padded(),
+                     name.left(5).leftJustified(5, u' '));
+        }
     }
 
     // Every field read from its place and written back to it; reserved
