@@ -15,8 +15,10 @@ TableName::TableName(const QString &text)
 TableName TableName::fromRecordBytes(QByteArrayView bytes)
 {
     TableName name;
-    for (int i = 0; i < Size && i < bytes.size(); ++i)
-        name.m_chars[i] = fromCp1250Char(bytes[i]).unicode();
+    for (int i = 0; i < Size && i < bytes.size(); ++i) {
+        const char byte = bytes[i];
+        name.m_chars[i] = quint8(byte) < 0x80 ? char16_t(byte) : fromCp1250Char(byte).unicode();
+    }
     return name;
 }
 

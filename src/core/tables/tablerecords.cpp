@@ -66,6 +66,19 @@ QByteArray AccountHeader::toBytes() const
 
 AccountHeader AccountHeader::fromBytes(QByteArrayView bytes)
 {
+    // A whole header, as the sales readers hand over by the hundred
+    // thousand: read straight at the offsets of headerFields().
+    if (bytes.size() >= Size) {
+        const char *at = bytes.data();
+        AccountHeader header;
+        header.tableName = TableName::fromRecordBytes(bytes.first(TableName::Size));
+        header.receiptNumber = qFromLittleEndian<qint32>(at + 8);
+        header.kind = quint8(at[12]);
+        header.numberingMark = quint8(at[16]);
+        header.closedAt = std::bit_cast<double>(qFromLittleEndian<quint64>(at + 24));
+        header.lineCount = qFromLittleEndian<quint16>(at + 32);
+        return header;
+    }
     FieldReader r(bytes);
     AccountHeader header;
     headerFields(r, header);
