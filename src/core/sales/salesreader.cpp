@@ -156,7 +156,8 @@ public:
         : m_device(device),
           m_input(device),
           m_visitor(visitor),
-          m_options(options)
+          m_options(options),
+          m_visitsItems(visitor.visitsItems())
     {
     }
 
@@ -207,7 +208,7 @@ private:
         const QByteArrayView whole = bytes.first(AccountHeader::Size + qint64(held) * ItemRecord::Size);
         ++m_outcome.accountsVisited;
         m_visitor.account(header, whole.first(AccountHeader::Size), offset);
-        for (qsizetype at = AccountHeader::Size; at < whole.size(); at += ItemRecord::Size) {
+        for (qsizetype at = AccountHeader::Size; m_visitsItems && at < whole.size(); at += ItemRecord::Size) {
             const QByteArrayView itemBytes = whole.sliced(at, ItemRecord::Size);
             m_visitor.item(ItemRecord::fromBytes(itemBytes), itemBytes);
         }
@@ -262,6 +263,7 @@ private:
     BlockInput m_input;
     SalesVisitor &m_visitor;
     const SalesReadOptions &m_options;
+    const bool m_visitsItems;
     SalesReadOutcome m_outcome;
 };
 

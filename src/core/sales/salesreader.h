@@ -28,6 +28,9 @@ public:
     // After the account's items, or as many of them as the file held;
     // `bytes` are the header's and those items' back to back, as in the file.
     virtual void accountEnd(QByteArrayView bytes) { Q_UNUSED(bytes); }
+    // False for a visitor that reads the items from accountEnd's bytes: the
+    // reader then spares a call per item.
+    virtual bool visitsItems() const { return true; }
 };
 
 // Only letters, digits and spaces: what a table name may hold when it

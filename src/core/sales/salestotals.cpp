@@ -44,13 +44,6 @@ QString SalesTotals::tableKey(const QString &tableName, int group)
     return tableName + u'+' + QString::number(group);
 }
 
-void SalesTotals::account(const AccountHeader &, QByteArrayView bytes, qint64)
-{
-    m_accountTableBits = 0;
-    std::memcpy(&m_accountTableBits, bytes.data(), TableName::Size);
-    resetGroupShares();
-}
-
 qsizetype SalesTotals::codeIndexOf(quint16 code, float price)
 {
     const quint64 bits = quint64(code) << 32 | std::bit_cast<quint32>(price);
@@ -64,7 +57,7 @@ qsizetype SalesTotals::codeIndexOf(quint16 code, float price)
     return recent.index;
 }
 
-void SalesTotals::item(const ItemRecord &item, QByteArrayView)
+void SalesTotals::addItem(const ItemRecord &item)
 {
     m_codes.at(codeIndexOf(item.code, item.price)).pieces += item.count;
     const quint8 group = m_groups.groupOf(item.code);
@@ -75,8 +68,14 @@ void SalesTotals::item(const ItemRecord &item, QByteArrayView)
     m_groupShare[group] += item.lineTotal();
 }
 
-void SalesTotals::accountEnd(QByteArrayView)
+void SalesTotals::accountEnd(QByteArrayView bytes)
 {
+    m_accountTableBits = 0;
+    std::memcpy(&m_accountTableBits, bytes.data(), TableName::Size);
+    resetGroupShares();
+    for (qsizetype at = AccountHeader::Size; at + ItemRecord::Size <= bytes.size(); at += ItemRecord::Size)
+        addItem(ItemRecord::fromBytes(bytes.sliced(at, ItemRecord::Size)));
+
     const auto touched = m_groupsTouched.begin();
     std::sort(touched, touched + m_groupsTouchedCount); // groups add in ascending order
     for (int i = 0; i < m_groupsTouchedCount; ++i) {

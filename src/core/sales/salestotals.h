@@ -107,18 +107,22 @@ public:
     static QString codeKey(quint16 code, float price);
     static QString tableKey(const QString &tableName, int group);
 
-    void account(const AccountHeader &header, QByteArrayView bytes, qint64 offset) override;
-    void item(const ItemRecord &item, QByteArrayView bytes) override;
+    // Each account is taken whole at its end, items read from its bytes:
+    // a year holds most of a million lines.
+    bool visitsItems() const override { return false; }
+    void account(const AccountHeader &, QByteArrayView, qint64) override { }
+    void item(const ItemRecord &, QByteArrayView) override { }
     void accountEnd(QByteArrayView bytes) override;
 
 private:
+    void addItem(const ItemRecord &item);
     qsizetype codeIndexOf(quint16 code, float price);
     qsizetype tableIndexOf(int group);
+    void resetGroupShares();
 
     const MenuGroups &m_groups;
     KeyedRows<CodeTotal> m_codes;
     KeyedRows<TableTotal> m_tables;
-    void resetGroupShares();
 
     // A menu has a few hundred code and price pairs, a pub some dozens of
     // tables: most lines and accounts find their row here without hashing.

@@ -47,6 +47,7 @@ public:
     std::optional<QByteArray> bytesOf(const QString &tableName) const;
     const QString &folder() const { return m_folder; }
 
+    bool visitsItems() const override { return false; }
     void account(const AccountHeader &, QByteArrayView, qint64) override { }
     void item(const ItemRecord &, QByteArrayView) override { }
     void accountEnd(QByteArrayView bytes) override;

@@ -2,8 +2,8 @@
 
 namespace Talirex {
 
-// Feeds the totals with every account and item, and the extracts with
-// every account whole at its end (they need nothing else).
+// Feeds the totals and the extracts with every account whole at its end
+// (neither needs more).
 class Takings::Both : public SalesVisitor
 {
 public:
@@ -13,11 +13,9 @@ public:
     {
     }
 
-    void account(const AccountHeader &header, QByteArrayView bytes, qint64 offset) override
-    {
-        m_totals.account(header, bytes, offset);
-    }
-    void item(const ItemRecord &item, QByteArrayView bytes) override { m_totals.item(item, bytes); }
+    bool visitsItems() const override { return false; }
+    void account(const AccountHeader &, QByteArrayView, qint64) override { }
+    void item(const ItemRecord &, QByteArrayView) override { }
     void accountEnd(QByteArrayView bytes) override
     {
         m_totals.accountEnd(bytes);
