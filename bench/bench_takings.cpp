@@ -5,8 +5,9 @@
 // - PlainRecords: a plain loop over the records (a read call per header and
 //   per line), pieces summed per code in an array;
 // - TakingsWindowLoad: what the window does for "load the checked
-//   closings": the totals and the per-table extracts of every file through
-//   Takings, then the rows of both views of both groups;
+//   closings": the totals and the per-table extracts (gathered in memory)
+//   of every file through Takings, then the rows of both views of both
+//   groups;
 // - DataToolTakings: `talirex-data takings --menu jidla.nrm FILE...` as a
 //   process, its JSON lines read from the pipe;
 // - SqliteGroupBy: the same lines imported beforehand (not timed) into an
@@ -59,7 +60,8 @@ void BM_TakingsWindowLoad(benchmark::State &state)
 {
     const NameValueList menu = menuList(demoDishes());
     const MenuGroups groups(menu);
-    // Where the window keeps them: the user's runtime folder.
+    // Where the window would spill extracts beyond their bound in memory
+    // (a year stays within it): the user's runtime folder.
     QTemporaryDir extracts(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
                            + u"/bench-XXXXXX"_s);
     Takings takings(groups, extracts.path());

@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-// Journals and closings through the streaming reader, with the progress,
+// Journals and closings through the streaming reader and in memory, with the progress,
 // the damage check and the totals the sales programs build from it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -84,6 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(outcome.status == SalesReadOutcome::Status::Read && outcome.damagedAt == -1);
     }
     checkDump(input, DataFileKind::Accounts, outcome.problemAt);
+
+    // Files read whole are walked in memory: the same accounts and outcome.
+    lastPercent = -1;
+    CheckingVisitor inMemory(input);
+    const SalesReadOutcome fromMemory = readSales(QByteArrayView(input), inMemory, options);
+    FUZZ_CHECK(fromMemory.status == outcome.status && fromMemory.problemAt == outcome.problemAt
+               && fromMemory.damagedAt == outcome.damagedAt && fromMemory.reason == outcome.reason
+               && fromMemory.accountsVisited == outcome.accountsVisited);
 
     // The strict name check can only stop the file sooner.
     options.strictTableNames = true;

@@ -4,6 +4,7 @@
 #include "core/text/cp1250.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -25,12 +26,12 @@ bool hasControlByte(QByteArrayView nameBytes)
 }
 
 // Why the header cannot start an account; empty when it can.
-QString headerDamage(QByteArrayView bytes, const AccountHeader &header, bool strictNames)
+QString headerDamage(QByteArrayView bytes, bool strictNames)
 {
     const QByteArrayView name = bytes.first(TableName::Size);
     if (hasControlByte(name))
         return u"table name holds a control byte"_s;
-    if (header.lineCount == 0)
+    if (AccountHeader::lineCountIn(bytes) == 0)
         return u"account has line count 0"_s;
     if (strictNames && !isSafeTableFileName(name))
         return u"table name is not a safe file name"_s;
@@ -63,10 +64,12 @@ public:
     }
 
     qint64 position() const { return m_position; }
+    qint64 size() const { return m_device.size(); }
     bool failed() const { return m_failed; }
+    QString errorString() const { return m_device.errorString(); }
 
-    // The next `size` bytes in one piece, fewer where the data ends, without
-    // passing them; empty after a read error (see failed()).
+    // The next `size` bytes in one piece, without passing them; fewer where
+    // the data ends or a read failed (see failed()).
     QByteArrayView peek(qint64 size)
     {
         if (m_end - m_at < size && !m_ended)
@@ -149,21 +152,49 @@ private:
     bool m_failed = false;
 };
 
+// Serves bytes already in memory, as BlockInput serves a device's.
+class MemoryInput
+{
+public:
+    explicit MemoryInput(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    qint64 position() const { return m_at; }
+    qint64 size() const { return m_bytes.size(); }
+    bool failed() const { return false; }
+    QString errorString() const { return {}; }
+
+    QByteArrayView peek(qint64 size) const { return m_bytes.sliced(m_at, std::min(size, m_bytes.size() - m_at)); }
+    void advance(qint64 size) { m_at += size; }
+    qint64 skip(qint64 size)
+    {
+        const qint64 count = std::min(size, m_bytes.size() - m_at);
+        m_at += count;
+        return count;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    qint64 m_at = 0;
+};
+
+template<typename Input>
 class SalesWalk
 {
 public:
-    SalesWalk(QIODevice &device, SalesVisitor &visitor, const SalesReadOptions &options)
-        : m_device(device),
-          m_input(device),
+    SalesWalk(Input &input, SalesVisitor &visitor, const SalesReadOptions &options)
+        : m_input(input),
           m_visitor(visitor),
           m_options(options),
-          m_visitsItems(visitor.visitsItems())
+          m_takesAccountsWhole(visitor.takesAccountsWhole())
     {
     }
 
     SalesReadOutcome run()
     {
-        const qint64 size = m_device.size();
+        const qint64 size = m_input.size();
         double previousClosedAt = 0;
         for (;;) {
             const qint64 offset = m_input.position();
@@ -177,17 +208,17 @@ public:
                     markProblem(offset, u"incomplete account header"_s);
                 return finish(Status::Read);
             }
-            const AccountHeader header = AccountHeader::fromBytes(headerBytes);
-            if (const QString damage = headerDamage(headerBytes, header, m_options.strictTableNames);
-                !damage.isEmpty()) {
+            if (const QString damage = headerDamage(headerBytes, m_options.strictTableNames); !damage.isEmpty()) {
                 markProblem(offset, damage);
                 m_outcome.damagedAt = offset + AccountHeader::Size;
                 m_outcome.lastGoodClosedAt = previousClosedAt;
                 return finish(Status::Damaged);
             }
-            previousClosedAt = header.closedAt;
-            const bool complete = outsidePeriod(header.closedAt, m_options) ? skipAccount(offset, header)
-                                                                            : visitAccount(header, offset);
+            const double closedAt = AccountHeader::closedAtIn(headerBytes);
+            const int items = AccountHeader::lineCountIn(headerBytes) - 1; // not 0: that is damage
+            previousClosedAt = closedAt;
+            const bool complete = outsidePeriod(closedAt, m_options) ? skipAccount(offset, items)
+                                                                     : visitAccount(offset, items);
             if (m_input.failed())
                 return failed();
             if (!complete)
@@ -198,20 +229,16 @@ public:
 private:
     // The header still unpassed at the front of the input, so that the
     // account's bytes come in one piece.
-    bool visitAccount(const AccountHeader &header, qint64 offset)
+    bool visitAccount(qint64 offset, int items)
     {
-        const int items = header.itemCount();
         const QByteArrayView bytes = m_input.peek(AccountHeader::Size + qint64(items) * ItemRecord::Size);
         if (m_input.failed())
             return false;
         const int held = int((bytes.size() - AccountHeader::Size) / ItemRecord::Size);
         const QByteArrayView whole = bytes.first(AccountHeader::Size + qint64(held) * ItemRecord::Size);
         ++m_outcome.accountsVisited;
-        m_visitor.account(header, whole.first(AccountHeader::Size), offset);
-        for (qsizetype at = AccountHeader::Size; m_visitsItems && at < whole.size(); at += ItemRecord::Size) {
-            const QByteArrayView itemBytes = whole.sliced(at, ItemRecord::Size);
-            m_visitor.item(ItemRecord::fromBytes(itemBytes), itemBytes);
-        }
+        if (!m_takesAccountsWhole)
+            visitParts(whole, offset);
         m_visitor.accountEnd(whole);
         m_input.advance(bytes.size());
         if (held < items) {
@@ -221,10 +248,19 @@ private:
         return true;
     }
 
-    bool skipAccount(qint64 offset, const AccountHeader &header)
+    void visitParts(QByteArrayView whole, qint64 offset)
+    {
+        const QByteArrayView headerBytes = whole.first(AccountHeader::Size);
+        m_visitor.account(AccountHeader::fromBytes(headerBytes), headerBytes, offset);
+        for (qsizetype at = AccountHeader::Size; at < whole.size(); at += ItemRecord::Size) {
+            const QByteArrayView itemBytes = whole.sliced(at, ItemRecord::Size);
+            m_visitor.item(ItemRecord::fromBytes(itemBytes), itemBytes);
+        }
+    }
+
+    bool skipAccount(qint64 offset, int items)
     {
         m_input.advance(AccountHeader::Size);
-        const int items = header.itemCount();
         const qint64 wanted = qint64(items) * ItemRecord::Size;
         const qint64 skipped = m_input.skip(wanted);
         if (skipped < 0)
@@ -255,15 +291,14 @@ private:
 
     SalesReadOutcome failed()
     {
-        m_outcome.message = u"Chyba při čtení souboru: "_s + m_device.errorString();
+        m_outcome.message = u"Chyba při čtení souboru: "_s + m_input.errorString();
         return finish(Status::Failed);
     }
 
-    QIODevice &m_device;
-    BlockInput m_input;
+    Input &m_input;
     SalesVisitor &m_visitor;
     const SalesReadOptions &m_options;
-    const bool m_visitsItems;
+    const bool m_takesAccountsWhole;
     SalesReadOutcome m_outcome;
 };
 
@@ -283,20 +318,25 @@ bool isSafeTableFileName(QByteArrayView nameBytes)
 
 SalesReadOutcome readSales(QIODevice &device, SalesVisitor &visitor, const SalesReadOptions &options)
 {
-    return SalesWalk(device, visitor, options).run();
+    BlockInput input(device);
+    return SalesWalk(input, visitor, options).run();
 }
 
-SalesReadOutcome readSalesFile(const QString &path, SalesVisitor &visitor, const SalesReadOptions &options)
+SalesReadOutcome readSales(QByteArrayView bytes, SalesVisitor &visitor, const SalesReadOptions &options)
 {
-    SalesReadOutcome outcome;
-    SharedFile file(path);
+    MemoryInput input(bytes);
+    return SalesWalk(input, visitor, options).run();
+}
+
+bool openSalesFile(SharedFile &file, const SalesReadOptions &options, SalesReadOutcome &outcome)
+{
     for (;;) {
         const OpenOutcome opened = file.open(FileAccess::Read, FileSharing::OthersMayOnlyRead);
         if (opened == OpenOutcome::Opened)
-            break;
+            return true;
         if (opened == OpenOutcome::NotFound) {
             outcome.status = Status::Missing;
-            return outcome;
+            return false;
         }
         if (opened == OpenOutcome::SharingViolation) {
             if (options.keepWaiting && options.keepWaiting()) {
@@ -304,15 +344,35 @@ SalesReadOutcome readSalesFile(const QString &path, SalesVisitor &visitor, const
                 continue;
             }
             outcome.status = Status::Abandoned;
-            return outcome;
+            return false;
         }
         outcome.status = Status::Failed;
-        outcome.message = u"Soubor nelze otevřít:\r\n"_s + path + u"\r\n"_s + file.errorText();
-        return outcome;
+        outcome.message = u"Soubor nelze otevřít:\r\n"_s + file.path() + u"\r\n"_s + file.errorText();
+        return false;
     }
-    outcome = readSales(file.device(), visitor, options);
+}
+
+std::optional<QByteArray> readOpenSalesFileWhole(SharedFile &file, SalesReadOutcome &outcome)
+{
+    std::optional<QByteArray> bytes = file.readWhole();
+    if (!bytes) {
+        outcome.status = Status::Failed;
+        outcome.message = u"Chyba při čtení souboru: "_s + QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return bytes;
+}
+
+SalesReadOutcome readSalesFile(const QString &path, SalesVisitor &visitor, const SalesReadOptions &options)
+{
+    SalesReadOutcome outcome;
+    SharedFile file(path);
+    if (!openSalesFile(file, options, outcome))
+        return outcome;
+    if (file.sizeWhenOpened() > SalesWholeReadLimit)
+        return readSales(file.device(), visitor, options);
+    const std::optional<QByteArray> bytes = readOpenSalesFileWhole(file, outcome);
     file.close();
-    return outcome;
+    return bytes ? readSales(*bytes, visitor, options) : outcome;
 }
 
 } // namespace Talirex

@@ -8,8 +8,11 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace Talirex {
+
+class SharedFile;
 
 // Sales files: the journal zavreno.out and the closings made from it, account
 // records back to back (a 36-byte header, then count - 1 item records of 32
@@ -28,9 +31,10 @@ public:
     // After the account's items, or as many of them as the file held;
     // `bytes` are the header's and those items' back to back, as in the file.
     virtual void accountEnd(QByteArrayView bytes) { Q_UNUSED(bytes); }
-    // False for a visitor that reads the items from accountEnd's bytes: the
-    // reader then spares a call per item.
-    virtual bool visitsItems() const { return true; }
+    // True for a visitor that takes each account from accountEnd's bytes
+    // alone: the reader then neither parses the header and items for it nor
+    // calls account() and item().
+    virtual bool takesAccountsWhole() const { return false; }
 };
 
 // Only letters, digits and spaces: what a table name may hold when it
@@ -81,9 +85,23 @@ struct SalesReadOutcome {
 };
 
 SalesReadOutcome readSales(QIODevice &device, SalesVisitor &visitor, const SalesReadOptions &options = {});
+// The same over bytes in memory; the views the visitor gets point into them.
+SalesReadOutcome readSales(QByteArrayView bytes, SalesVisitor &visitor, const SalesReadOptions &options = {});
+
+// A sales file up to this size is read whole in one call and walked in
+// memory (a day's closing is some tens of kilobytes); a larger one, such as
+// a journal left open for months, is streamed through a fixed block.
+inline constexpr qint64 SalesWholeReadLimit = 8 * 1024 * 1024;
+
 // Opens the file for reading while others may only read (a register cannot
 // append meanwhile), reads it and closes it again.
 SalesReadOutcome readSalesFile(const QString &path, SalesVisitor &visitor,
                                const SalesReadOptions &options = {});
+
+// The steps of readSalesFile, for readers that keep a file's bytes: opening
+// (waiting while a register holds the file, as the options allow), and
+// reading an opened file whole. Each tells a failure in the outcome.
+bool openSalesFile(SharedFile &file, const SalesReadOptions &options, SalesReadOutcome &outcome);
+std::optional<QByteArray> readOpenSalesFileWhole(SharedFile &file, SalesReadOutcome &outcome);
 
 } // namespace Talirex

@@ -109,7 +109,7 @@ public:
 
     // Each account is taken whole at its end, items read from its bytes:
     // a year holds most of a million lines.
-    bool visitsItems() const override { return false; }
+    bool takesAccountsWhole() const override { return true; }
     void account(const AccountHeader &, QByteArrayView, qint64) override { }
     void item(const ItemRecord &, QByteArrayView) override { }
     void accountEnd(QByteArrayView bytes) override;

@@ -47,7 +47,7 @@ public:
     std::optional<QByteArray> bytesOf(const QString &tableName) const;
     const QString &folder() const { return m_folder; }
 
-    bool visitsItems() const override { return false; }
+    bool takesAccountsWhole() const override { return true; }
     void account(const AccountHeader &, QByteArrayView, qint64) override { }
     void item(const ItemRecord &, QByteArrayView) override { }
     void accountEnd(QByteArrayView bytes) override;

@@ -13,7 +13,7 @@ public:
     {
     }
 
-    bool visitsItems() const override { return false; }
+    bool takesAccountsWhole() const override { return true; }
     void account(const AccountHeader &, QByteArrayView, qint64) override { }
     void item(const ItemRecord &, QByteArrayView) override { }
     void accountEnd(QByteArrayView bytes) override

@@ -75,8 +75,8 @@ AccountHeader AccountHeader::fromBytes(QByteArrayView bytes)
         header.receiptNumber = qFromLittleEndian<qint32>(at + 8);
         header.kind = quint8(at[12]);
         header.numberingMark = quint8(at[16]);
-        header.closedAt = std::bit_cast<double>(qFromLittleEndian<quint64>(at + 24));
-        header.lineCount = qFromLittleEndian<quint16>(at + 32);
+        header.closedAt = closedAtIn(bytes);
+        header.lineCount = lineCountIn(bytes);
         return header;
     }
     FieldReader r(bytes);

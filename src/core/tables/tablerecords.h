@@ -83,6 +83,12 @@ struct AccountHeader {
 
     bool isNumbered() const { return numberingMark == NumberedMark; }
     int itemCount() const { return lineCount > 0 ? lineCount - 1 : 0; }
+    // Single fields of a whole header's bytes, for readers that need no more.
+    static double closedAtIn(QByteArrayView bytes)
+    {
+        return std::bit_cast<double>(qFromLittleEndian<quint64>(bytes.data() + 24));
+    }
+    static quint16 lineCountIn(QByteArrayView bytes) { return qFromLittleEndian<quint16>(bytes.data() + 32); }
     QByteArray toBytes() const;
     // The header at the start of the bytes; missing bytes read as zero.
     static AccountHeader fromBytes(QByteArrayView bytes);

@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstring>
+#include <algorithm>
+#include <limits>
 #include <sys/resource.h>
 
 using namespace Talirex;
@@ -82,54 +83,24 @@ QByteArray withByte(QByteArray bytes, qsizetype at, char value)
     return bytes;
 }
 
-// Account records made up as they are read, so that a large file needs no
-// memory of its own: every account one header and three items.
-class GeneratedSales : public QIODevice
+// A device made up as it is read: a pattern of bytes repeated up to a size,
+// so that a large file needs no memory of its own; optionally a few hundred
+// bytes per call, as a network mount may hand them over, and without
+// seeking, as a pipe.
+class RepeatingDevice : public QIODevice
 {
 public:
-    explicit GeneratedSales(qint64 size)
-        : m_size(size),
-          m_record(account(u"7"_s, evening, {item(7, 45, 1), item(8, 30, 2), item(9, 12, 1)}))
-    {
-    }
-    qint64 size() const override { return m_size; }
-    bool isSequential() const override { return false; }
-
-    bool seek(qint64 position) override
-    {
-        m_at = position;
-        return QIODevice::seek(position);
-    }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 n = qMin(maxSize, m_size - m_at);
-        for (qint64 i = 0; i < n; ++i)
-            data[i] = m_record.at((m_at + i) % m_record.size());
-        m_at += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    qint64 m_size;
-    qint64 m_at = 0;
-    QByteArray m_record;
-};
-
-// Bytes handed over a few hundred at a time, as a network mount may;
-// optionally without seeking, as a pipe.
-class TrickleDevice : public QIODevice
-{
-public:
-    TrickleDevice(QByteArray bytes, bool sequential)
-        : m_bytes(std::move(bytes)),
+    RepeatingDevice(QByteArray pattern, qint64 size, qint64 perCall = std::numeric_limits<qint64>::max(),
+                    bool sequential = false)
+        : m_pattern(std::move(pattern)),
+          m_size(size),
+          m_perCall(perCall),
           m_sequential(sequential)
     {
     }
+    qint64 size() const override { return m_size; }
     bool isSequential() const override { return m_sequential; }
-    qint64 size() const override { return m_bytes.size(); }
+
     bool seek(qint64 position) override
     {
         m_at = position;
@@ -139,17 +110,20 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        const qint64 n = std::min({maxSize, qint64(777), m_bytes.size() - m_at});
-        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        const qint64 n = std::min({maxSize, m_perCall, m_size - m_at});
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = m_pattern.at((m_at + i) % m_pattern.size());
         m_at += n;
         return n;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    QByteArray m_bytes;
-    qint64 m_at = 0;
+    QByteArray m_pattern;
+    qint64 m_size;
+    qint64 m_perCall;
     bool m_sequential;
+    qint64 m_at = 0;
 };
 
 long peakResidentKb()
@@ -417,7 +391,7 @@ private Q_SLOTS:
                 expected += bytes, ++expectedAccounts;
         }
         QVERIFY(file.size() > 3 * 256 * 1024);
-        TrickleDevice device(file, sequential);
+        RepeatingDevice device(file, file.size(), 777, sequential);
         QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         Recorder seen;
         SalesReadOptions options;
@@ -433,7 +407,7 @@ private Q_SLOTS:
     void largeFileNeedsNoMemory()
     {
         constexpr qint64 size = 100LL * 1000 * 1000;
-        GeneratedSales device(size);
+        RepeatingDevice device(account(u"7"_s, evening, {item(7, 45, 1), item(8, 30, 2), item(9, 12, 1)}), size);
         QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         struct Counter : SalesVisitor {
             qint64 items = 0;

@@ -111,6 +111,40 @@ private Q_SLOTS:
         QCOMPARE(codeRows(takings.totals(), menuList(dishes), 0).rows.first().pieces, 3);
     }
 
+    // Files are read whole up to a limit and streamed beyond it: either way
+    // each table's extract holds its accounts in the order they were read.
+    void extractsKeepTheOrderOfReading()
+    {
+        QTemporaryDir dir;
+        const QByteArray small12 = account(u"12"_s, {item(7, 52, 1)});
+        const QByteArray small7 = account(u"7"_s, {item(12, 65, 2)});
+        QByteArray big;
+        QByteArray big12;
+        for (int i = 0; big.size() <= SalesWholeReadLimit; ++i) {
+            const QByteArray bytes = account(i % 2 ? u"12"_s : u"9"_s, QList<ItemRecord>(60, item(7, 52, i)));
+            big += bytes;
+            if (i % 2)
+                big12 += bytes;
+        }
+        const QList<QByteArray> files{small12 + small7, big, small7 + small12, small12};
+        QStringList paths;
+        for (int i = 0; i < files.size(); ++i) {
+            paths.append(dir.filePath(u"%1.out"_s.arg(i)));
+            QVERIFY(writeFile(paths.last(), files[i]));
+        }
+
+        const MenuGroups groups(dishes);
+        Takings takings(groups, dir.filePath(u"mine"_s));
+        for (int load = 0; load < 2; ++load) {
+            takings.clear();
+            for (const QString &path : paths)
+                QCOMPARE(takings.readFile(path).status, SalesReadOutcome::Status::Read);
+            QVERIFY(takings.extractOf(u"12"_s) == small12 + big12 + small12 + small12);
+            QCOMPARE(takings.extractOf(u"7"_s), small7 + small7);
+            QCOMPARE(takings.extractOf(u"9"_s)->size(), big.size() - big12.size());
+        }
+    }
+
     // Beyond their bound in memory the extracts go on to files of their own
     // folder, and still read back whole and in order; a clear deletes those
     // files and no other program's.
