@@ -274,11 +274,14 @@ grep -q '{"code":102,"price":65,"count":2,' <<<"$paid" || fail "the soup line is
 grep -q "^Kobrant\\\\chksm=$((receipt + 1))\$" "$TALIREX_SETTINGS" || fail "the receipt counter did not move to $((receipt + 1))"
 ls "$stoly"/12* >/dev/null 2>&1 && fail "files of table 12 are left: $(ls "$stoly")"
 
-# The printed ticket and receipt (CUPS delivers them a moment later).
-found() { ls "$printed" 2>/dev/null | grep -c '\.pdf$'; }
-for _ in $(seq $((wait_limit * 5))); do [ "$(found)" -ge 2 ] && break; sleep 0.2; done
-all=""
-for pdf in "$printed"/*.pdf; do all+=$(pdftotext -layout "$pdf" - 2>/dev/null | tr -s ' ')$'\n'; done
+# The printed ticket and receipt. CUPS delivers them a moment later, and a
+# PDF shows up before it is written whole: wait for both texts to be there.
+printed_text() {
+    all=""
+    for pdf in "$printed"/*.pdf; do all+=$(pdftotext -layout "$pdf" - 2>/dev/null | tr -s ' ')$'\n'; done
+    grep -q '2 x Gul' <<<"$all" && grep -q 'CELKEM K' <<<"$all"
+}
+wait_until "the ticket and the receipt to be printed" printed_text
 echo "$all"
 grep -q 'Gulášová polévka' <<<"$all" || fail "the ticket or receipt does not name the soup"
 grep -q '2 x Gulášová polévka' <<<"$all" || fail "no kitchen ticket for the soup"
@@ -289,7 +292,7 @@ grep -Eq 'CELKEM K.{0,2} 254,00' <<<"$all" || fail "the receipt's total is not 2
 # the shell shows the account paid above in both views, F5 renames the
 # journal to the day's closing file and prints the report of exactly that file.
 close_the_takings() {
-    local output="$work/demo/Output" closing report_pdf takings_pid
+    local output="$work/demo/Output" closing report takings_pid
     closing="$output/$(date +%-d.%-m.%Y).out"
     [ -e "$closing" ] && closing="$output/$(date +%-d.%-m.%Y)(1).out"
     [ "$queue_added" -eq 1 ] &&
@@ -311,8 +314,12 @@ close_the_takings() {
     [ "$("$bin/talirex-data" dump "$closing" | wc -l)" -eq "$accounts" ] ||
         fail "the closing does not hold the day's accounts"
     wait_until "the takings report to be printed" bash -c "[ \$(ls '$printed' | grep -c '\\.pdf\$') -gt $before ]"
-    report_pdf=$(ls -t "$printed"/*.pdf | head -1)
-    report=$(pdftotext -layout "$report_pdf" - 2>/dev/null | tr -s ' ')
+    # Written whole once both groups' totals are in it.
+    report_printed() {
+        report=$(pdftotext -layout "$(ls -t "$printed"/*.pdf | head -1)" - 2>/dev/null | tr -s ' ')
+        [ "$(grep -Ec 'Tr.{1,2}ba celkem' <<<"$report")" -ge 2 ]
+    }
+    wait_until "the takings report to be printed whole" report_printed
     echo "$report" | head -20
     local sums
     sums=$("$bin/talirex-data" takings --menu "$work/demo/Normy/jidla.nrm" "$closing" | grep '"view":"code"')

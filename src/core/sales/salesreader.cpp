@@ -328,6 +328,9 @@ SalesReadOutcome readSales(QByteArrayView bytes, SalesVisitor &visitor, const Sa
     return SalesWalk(input, visitor, options).run();
 }
 
+namespace {
+
+// Waits while a register holds the file, as the options allow.
 bool openSalesFile(SharedFile &file, const SalesReadOptions &options, SalesReadOutcome &outcome)
 {
     for (;;) {
@@ -361,6 +364,8 @@ std::optional<QByteArray> readOpenSalesFileWhole(SharedFile &file, SalesReadOutc
     }
     return bytes;
 }
+
+} // namespace
 
 SalesReadOutcome readSalesFile(const QString &path, SalesVisitor &visitor, const SalesReadOptions &options)
 {

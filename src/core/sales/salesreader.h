@@ -8,16 +8,14 @@
 
 #include <functional>
 #include <limits>
-#include <optional>
 
 namespace Talirex {
 
-class SharedFile;
-
 // Sales files: the journal zavreno.out and the closings made from it, account
 // records back to back (a 36-byte header, then count - 1 item records of 32
-// bytes). The reader walks them through a fixed block, so a file of any
-// size is read without holding it in memory, and hands every account and
+// bytes). The reader takes a day's file whole and walks a larger one through
+// a fixed block, so a file of any size is read without holding it in
+// memory, and hands every account and
 // item to a visitor both parsed and as the bytes in the file (extracts and
 // the receipt archive copy them byte for byte).
 
@@ -97,11 +95,5 @@ inline constexpr qint64 SalesWholeReadLimit = 8 * 1024 * 1024;
 // append meanwhile), reads it and closes it again.
 SalesReadOutcome readSalesFile(const QString &path, SalesVisitor &visitor,
                                const SalesReadOptions &options = {});
-
-// The steps of readSalesFile, for readers that keep a file's bytes: opening
-// (waiting while a register holds the file, as the options allow), and
-// reading an opened file whole. Each tells a failure in the outcome.
-bool openSalesFile(SharedFile &file, const SalesReadOptions &options, SalesReadOutcome &outcome);
-std::optional<QByteArray> readOpenSalesFileWhole(SharedFile &file, SalesReadOutcome &outcome);
 
 } // namespace Talirex
