@@ -55,9 +55,9 @@ ListGrid::ListGrid(ListGridSetup setup, QWidget *parent)
         const GridColumn &gridColumn = m_setup.columns[column];
         if (gridColumn.kind == CellKind::Mark)
             m_markColumn = column;
-        auto *delegate
-            = new ListCellDelegate(gridColumn.kind, gridColumn.mask,
-                                   gridColumn.kind == CellKind::Vat ? m_setup.vat.texts() : m_setup.choices, this);
+        auto *delegate = new ListCellDelegate(
+            gridColumn.kind, gridColumn.mask,
+            gridColumn.kind == CellKind::Vat ? m_setup.vat.texts() : m_setup.choices, this);
         connect(delegate, &ListCellDelegate::moveColumn, this, &ListGrid::moveColumn, Qt::QueuedConnection);
         setItemDelegateForColumn(column, delegate);
         if (gridColumn.width > 0)

@@ -166,7 +166,10 @@ public:
     bool failed() const { return false; }
     QString errorString() const { return {}; }
 
-    QByteArrayView peek(qint64 size) const { return m_bytes.sliced(m_at, std::min(size, m_bytes.size() - m_at)); }
+    QByteArrayView peek(qint64 size) const
+    {
+        return m_bytes.sliced(m_at, std::min(size, m_bytes.size() - m_at));
+    }
     void advance(qint64 size) { m_at += size; }
     qint64 skip(qint64 size)
     {
@@ -208,7 +211,8 @@ public:
                     markProblem(offset, u"incomplete account header"_s);
                 return finish(Status::Read);
             }
-            if (const QString damage = headerDamage(headerBytes, m_options.strictTableNames); !damage.isEmpty()) {
+            if (const QString damage = headerDamage(headerBytes, m_options.strictTableNames);
+                !damage.isEmpty()) {
                 markProblem(offset, damage);
                 m_outcome.damagedAt = offset + AccountHeader::Size;
                 m_outcome.lastGoodClosedAt = previousClosedAt;

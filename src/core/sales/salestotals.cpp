@@ -93,7 +93,8 @@ qsizetype SalesTotals::tableIndexOf(int group)
         const qsizetype index = m_tables.indexOf(bits, [&] {
             char nameBytes[TableName::Size];
             std::memcpy(nameBytes, &m_accountTableBits, TableName::Size);
-            const QString tableName = TableName::fromRecordBytes(QByteArrayView(nameBytes, TableName::Size)).padded();
+            const QString tableName
+                = TableName::fromRecordBytes(QByteArrayView(nameBytes, TableName::Size)).padded();
             return TableTotal{tableKey(tableName, group), tableName, quint8(group), {}};
         });
         recent = {bits, index};

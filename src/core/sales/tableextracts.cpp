@@ -61,7 +61,8 @@ std::optional<QByteArray> TableExtracts::bytesOf(const QString &tableName) const
         bytes = file.readAll();
     }
     for (qsizetype i = 0; i < extract->chunks.size(); ++i)
-        bytes.append(extract->chunks[i].constData(), i + 1 < extract->chunks.size() ? ChunkSize : extract->lastUsed);
+        bytes.append(extract->chunks[i].constData(),
+                     i + 1 < extract->chunks.size() ? ChunkSize : extract->lastUsed);
     if (bytes.isEmpty())
         return std::nullopt;
     return bytes;
@@ -123,7 +124,8 @@ void TableExtracts::spill()
         QFile file(extract.path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
             for (qsizetype i = 0; i < extract.chunks.size(); ++i)
-                file.write(extract.chunks[i].constData(), i + 1 < extract.chunks.size() ? ChunkSize : extract.lastUsed);
+                file.write(extract.chunks[i].constData(),
+                           i + 1 < extract.chunks.size() ? ChunkSize : extract.lastUsed);
         }
         extract.spilled = true;
         extract.chunks.clear();

@@ -55,8 +55,8 @@ PathPrefix splitPathPrefix(const QString &pathPrefix)
 // As the pattern nameStart + "*" + suffix, without regard to case.
 bool nameMatches(const QString &name, const QString &nameStart, QStringView suffix)
 {
-    return name.size() >= nameStart.size() + suffix.size()
-           && name.startsWith(nameStart, Qt::CaseInsensitive) && name.endsWith(suffix, Qt::CaseInsensitive);
+    return name.size() >= nameStart.size() + suffix.size() && name.startsWith(nameStart, Qt::CaseInsensitive)
+           && name.endsWith(suffix, Qt::CaseInsensitive);
 }
 
 TableListEntry listEntry(const QString &directory, const QString &name, QStringView extension)

@@ -25,7 +25,8 @@ public:
     // The name of a record's five Windows-1250 bytes (fewer read as spaces).
     static TableName fromRecordBytes(QByteArrayView bytes);
 
-    QString padded() const { return QString(reinterpret_cast<const QChar *>(m_chars.data()), Size); } // "12   "
+    // "12   "
+    QString padded() const { return QString(reinterpret_cast<const QChar *>(m_chars.data()), Size); }
     QString trimmed() const; // "12": without the trailing spaces
     bool isBlank() const { return trimmed().isEmpty(); }
 

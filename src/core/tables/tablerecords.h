@@ -10,7 +10,6 @@
 #include <QtEndian>
 
 #include <bit>
-
 #include <optional>
 
 namespace Talirex {

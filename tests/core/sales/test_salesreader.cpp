@@ -407,7 +407,8 @@ private Q_SLOTS:
     void largeFileNeedsNoMemory()
     {
         constexpr qint64 size = 100LL * 1000 * 1000;
-        RepeatingDevice device(account(u"7"_s, evening, {item(7, 45, 1), item(8, 30, 2), item(9, 12, 1)}), size);
+        RepeatingDevice device(account(u"7"_s, evening, {item(7, 45, 1), item(8, 30, 2), item(9, 12, 1)}),
+                               size);
         QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
         struct Counter : SalesVisitor {
             qint64 items = 0;

@@ -246,7 +246,8 @@ private Q_SLOTS:
             captions << e.caption;
             totals << e.totalText;
         }
-        QCOMPARE(captions, QStringList({u"1    "_s, u"12   "_s, u"2    "_s, u"A    "_s, u"b    "_s, u"L    "_s}));
+        QCOMPARE(captions,
+                 QStringList({u"1    "_s, u"12   "_s, u"2    "_s, u"A    "_s, u"b    "_s, u"L    "_s}));
         QCOMPARE(totals, QStringList({u"0,00"_s, u"30,00"_s, u"0,00"_s, u"10,00"_s, u"5,00"_s, u"5,00"_s}));
         QCOMPARE(lists.unpaidAccounts.size(), 1);
         QCOMPARE(lists.unpaidAccounts[0].caption, u"5    "_s);
