@@ -40,6 +40,11 @@ public:
         m_at += ItemRecord::Size;
         m_allFinite = m_allFinite && std::isfinite(item.price);
     }
+    void accountEnd(QByteArrayView whole) override
+    {
+        const qint64 size = AccountHeader::Size + qint64(m_items) * ItemRecord::Size;
+        FUZZ_CHECK(whole == QByteArrayView(m_input).sliced(m_lastOffset, size));
+    }
 
     bool allFinite() const { return m_allFinite; }
 

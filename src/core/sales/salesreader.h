@@ -14,10 +14,11 @@ namespace Talirex {
 // Sales files: the journal zavreno.out and the closings made from it, account
 // records back to back (a 36-byte header, then count - 1 item records of 32
 // bytes). The reader takes a day's file whole and walks a larger one through
-// a fixed block, so a file of any size is read without holding it in
-// memory, and hands every account and
-// item to a visitor both parsed and as the bytes in the file (extracts and
-// the receipt archive copy them byte for byte).
+// a block of bounded size, so a file of any size is read without holding it
+// in memory. It hands every account and item to a visitor both parsed and
+// as the bytes in the file (extracts and the receipt archive copy them byte
+// for byte), or each account's bytes alone to a visitor that takes accounts
+// whole.
 
 class SalesVisitor
 {

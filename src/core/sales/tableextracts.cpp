@@ -51,7 +51,7 @@ void TableExtracts::clear()
 std::optional<QByteArray> TableExtracts::bytesOf(const QString &tableName) const
 {
     const Extract *extract = m_byName.value(nameBits(toCp1250(TableName(tableName).padded())));
-    if (!extract || extract->path.isEmpty())
+    if (!extract || extract->path.isEmpty() || extract->lost)
         return std::nullopt;
     QByteArray bytes;
     if (extract->spilled) {
@@ -61,8 +61,7 @@ std::optional<QByteArray> TableExtracts::bytesOf(const QString &tableName) const
         bytes = file.readAll();
     }
     for (qsizetype i = 0; i < extract->chunks.size(); ++i)
-        bytes.append(extract->chunks[i].constData(),
-                     i + 1 < extract->chunks.size() ? ChunkSize : extract->lastUsed);
+        bytes.append(extract->chunks[i].constData(), usedIn(*extract, i));
     if (bytes.isEmpty())
         return std::nullopt;
     return bytes;
@@ -71,7 +70,7 @@ std::optional<QByteArray> TableExtracts::bytesOf(const QString &tableName) const
 void TableExtracts::accountEnd(QByteArrayView bytes)
 {
     Extract &extract = extractOf(bytes.first(TableName::Size));
-    if (!extract.path.isEmpty())
+    if (!extract.path.isEmpty() && !extract.lost)
         append(extract, bytes);
 }
 
@@ -115,23 +114,29 @@ QByteArray TableExtracts::takeChunk()
     return m_spareChunks.takeLast();
 }
 
-// A failed write loses those bytes only: the totals do not depend on them.
+qsizetype TableExtracts::usedIn(const Extract &extract, qsizetype chunk)
+{
+    return chunk + 1 < extract.chunks.size() ? ChunkSize : extract.lastUsed;
+}
+
+// Chunks end anywhere in an account: an extract that could not be written
+// whole is lost as a whole (its overview says so) rather than shown shifted.
+// The totals do not depend on it.
 void TableExtracts::spill()
 {
     for (Extract &extract : m_extracts) {
         if (extract.chunks.isEmpty())
             continue;
         QFile file(extract.path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-            for (qsizetype i = 0; i < extract.chunks.size(); ++i)
-                file.write(extract.chunks[i].constData(),
-                           i + 1 < extract.chunks.size() ? ChunkSize : extract.lastUsed);
-        }
+        bool written = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+        for (qsizetype i = 0; written && i < extract.chunks.size(); ++i)
+            written = file.write(extract.chunks[i].constData(), usedIn(extract, i)) == usedIn(extract, i);
         extract.spilled = true;
+        extract.lost = !written;
+        m_spareChunks.append(extract.chunks); // the bound counts spare chunks too
         extract.chunks.clear();
         extract.lastUsed = 0;
     }
-    m_spareChunks.clear(); // the bound holds for spare chunks too
     m_chunksInUse = 0;
 }
 

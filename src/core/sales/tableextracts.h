@@ -42,8 +42,8 @@ public:
     void clear();
 
     // The extract of a table, by its name as stored ("12   ") or trimmed;
-    // nothing when the last load held no account of it, or when what went
-    // to the folder cannot be read back.
+    // nothing when the last load held no account of it, or when part of it
+    // could not be written to the folder or read back from it.
     std::optional<QByteArray> bytesOf(const QString &tableName) const;
     const QString &folder() const { return m_folder; }
 
@@ -58,7 +58,9 @@ private:
         QList<QByteArray> chunks; // all full but the last
         qsizetype lastUsed = 0; // bytes of the last chunk in use
         bool spilled = false; // earlier bytes are in the file
+        bool lost = false; // a write to the file failed: the rest is of no use
     };
+    static qsizetype usedIn(const Extract &extract, qsizetype chunk);
     Extract &extractOf(QByteArrayView nameBytes);
     void append(Extract &extract, QByteArrayView bytes);
     QByteArray takeChunk();

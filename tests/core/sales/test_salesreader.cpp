@@ -100,6 +100,7 @@ public:
     }
     qint64 size() const override { return m_size; }
     bool isSequential() const override { return m_sequential; }
+    void failFrom(qint64 position) { m_failFrom = position; }
 
     bool seek(qint64 position) override
     {
@@ -110,7 +111,9 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        const qint64 n = std::min({maxSize, m_perCall, m_size - m_at});
+        if (m_at >= m_failFrom)
+            return -1;
+        const qint64 n = std::min({maxSize, m_perCall, m_size - m_at, m_failFrom - m_at});
         for (qint64 i = 0; i < n; ++i)
             data[i] = m_pattern.at((m_at + i) % m_pattern.size());
         m_at += n;
@@ -124,6 +127,7 @@ private:
     qint64 m_perCall;
     bool m_sequential;
     qint64 m_at = 0;
+    qint64 m_failFrom = std::numeric_limits<qint64>::max();
 };
 
 long peakResidentKb()
@@ -401,6 +405,21 @@ private Q_SLOTS:
         QCOMPARE(outcome.accountsVisited, expectedAccounts);
         QVERIFY(seen.bytes == expected);
         QVERIFY(seen.accounts == expected);
+    }
+
+    // A read that fails partway fails the file with the device's error,
+    // after the accounts read whole before it.
+    void readErrorFailsTheFile()
+    {
+        const QByteArray record = account(u"7"_s, evening, {item(7, 45, 1), item(8, 30, 2)});
+        RepeatingDevice device(record, 1000 * record.size(), 777);
+        device.failFrom(700 * record.size() + 50);
+        QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        Recorder seen;
+        const SalesReadOutcome outcome = readSales(device, seen);
+        QCOMPARE(outcome.status, Status::Failed);
+        QVERIFY(outcome.message.startsWith(u"Chyba při čtení souboru: "_s));
+        QCOMPARE(outcome.accountsVisited, 700);
     }
 
     // A 100 MB journal goes through a fixed buffer.

@@ -181,6 +181,15 @@ private Q_SLOTS:
         extracts.clear();
         QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
         QCOMPARE(readFile(other + u"/12   .stx"_s), QByteArray("theirs"));
+
+        // Where the folder cannot be written, an extract is lost as a whole,
+        // never shown shifted by the part that did not reach the file.
+        TableExtracts unwritable(dir.filePath(u"missing/folder"_s), 2 * TableExtracts::ChunkSize);
+        QBuffer buffer(&sales);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(readSales(buffer, unwritable).status, SalesReadOutcome::Status::Read);
+        QCOMPARE(unwritable.bytesOf(u"12"_s), std::nullopt);
+        QCOMPARE(unwritable.bytesOf(u"7"_s), std::nullopt);
     }
 
     void unsafeTableNameIsDamage()
@@ -195,8 +204,19 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(dir.filePath(u"x"_s)));
         QCOMPARE(takings.readFile(sales).status, SalesReadOutcome::Status::Damaged);
         QCOMPARE(takings.extractOf(u"1"_s), account(u"1"_s, {item(7, 52, 1)}));
+
+        // Read without the strict check, such a name still never becomes a
+        // path, even when the extracts go on to files.
+        TableExtracts extracts(dir.filePath(u"x"_s), TableExtracts::ChunkSize);
+        QByteArray bytes = account(u"1"_s, QList<ItemRecord>(3000, item(7, 52, 1)))
+                           + account(u"x"_s, QList<ItemRecord>(3000, item(7, 52, 1)));
+        bytes.replace(bytes.size() / 2, 5, "../a ");
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QCOMPARE(readSales(buffer, extracts).status, SalesReadOutcome::Status::Read);
+        QCOMPARE(extracts.bytesOf(u"../a"_s), std::nullopt);
         QVERIFY(!QFile::exists(dir.filePath(u"a .stx"_s)));
-        QVERIFY(QDir(dir.filePath(u"x"_s)).entryList(QDir::Files).isEmpty());
+        QCOMPARE(QDir(dir.filePath(u"x"_s)).entryList(QDir::Files), QStringList{u"1    .stx"_s});
     }
 
     // Rows sorted by code then price, codes not on the menu in no group,
