@@ -8,7 +8,6 @@
 #include "core/settings/workplacesettings.h"
 #include "core/text/numbertext.h"
 #include "core/text/textroutines.h"
-#include "ui/exportfile.h"
 #include "ui/groupsdialog.h"
 #include "ui/messagebox.h"
 #include "ui/progressdialog.h"
@@ -151,17 +150,13 @@ void DishEditor::loadList()
 
 void DishEditor::reload()
 {
-    if (showMessage(this, u"Obnovit data ze souboru?"_s, u"Editace norem"_s, MessageIcon::Question,
-                    QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes)
+    if (confirmReload(this))
         loadList();
 }
 
 bool DishEditor::save()
 {
-    const QMessageBox::StandardButton sort = showMessage(
-        this, u"Před uložením je dobré data seřadit dle kódů\r\nChcete je seřadit?"_s, u"Editace - uložení"_s,
-        MessageIcon::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const QMessageBox::StandardButton sort = askSortBeforeSave(this);
     if (sort == QMessageBox::Cancel)
         return false;
     if (sort == QMessageBox::Yes)
@@ -179,9 +174,7 @@ bool DishEditor::save()
         for (const QStringList &row : rows)
             dishes.append(dishFromRow(row, m_vat, m_useVat));
     }
-    if (m_loadProblem && !confirmOverwriteOfShortList(this, *m_loadProblem, u"Editace - uložení"_s))
-        return false;
-    if (!confirmOverwriteIfChanged(this, dishesPath(), m_loaded, u"Editace - uložení"_s))
+    if (!confirmSaveOver(this, dishesPath(), m_loaded, m_loadProblem))
         return false;
     ProgressNote note(m_progress, u"Ukládám soubor jídel"_s);
     const FileWriteResult result = saveDishes(dishesPath(), dishes);
@@ -196,17 +189,11 @@ bool DishEditor::save()
 
 void DishEditor::exportList()
 {
-    const std::optional<QString> path
-        = askExportPath(this, u"Exportovat do souboru"_s, u"Textový soubor (*.txt)|*.txt"_s);
-    if (!path)
-        return;
-    ProgressNote note(m_progress, u"Exportuji data"_s);
     QList<int> columns{DishColumn::Code, DishColumn::Name, DishColumn::Price};
     if (m_useVat)
         columns.append(DishColumn::Vat);
     columns.append({DishColumn::Group, DishColumn::Recipe});
-    writeExportFile(this, *path, m_grid->exportContent(u"Seznam jídel"_s, columns));
-    note.setPosition(100);
+    exportGrid(this, m_progress, *m_grid, u"Seznam jídel"_s, columns);
 }
 
 void DishEditor::openMaterials()

@@ -1,6 +1,8 @@
 #include "apps/editor/editorsupport.h"
 
+#include "apps/editor/listgrid.h"
 #include "core/sales/damagemessage.h"
+#include "ui/exportfile.h"
 #include "ui/messagebox.h"
 #include "ui/progressdialog.h"
 
@@ -85,6 +87,41 @@ void reportWriteFailure(QWidget *parent, const QString &path, const FileWriteRes
                                : result.error;
     showMessage(parent, u"Nebylo možné zapsat data\r\n%1\r\n%2"_s.arg(QDir::toNativeSeparators(path), reason),
                 u"Chyba při zápisu do souboru"_s, MessageIcon::Error);
+}
+
+bool confirmReload(QWidget *parent)
+{
+    return showMessage(parent, u"Obnovit data ze souboru?"_s, u"Editace norem"_s, MessageIcon::Question,
+                       QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton askSortBeforeSave(QWidget *parent)
+{
+    return showMessage(parent, u"Před uložením je dobré data seřadit dle kódů\r\nChcete je seřadit?"_s,
+                       u"Editace - uložení"_s, MessageIcon::Question,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+bool confirmSaveOver(QWidget *parent, const QString &path, const FileFingerprint &loaded,
+                     const std::optional<QString> &loadProblem)
+{
+    const QString caption = u"Editace - uložení"_s;
+    if (loadProblem && !confirmOverwriteOfShortList(parent, *loadProblem, caption))
+        return false;
+    return confirmOverwriteIfChanged(parent, path, loaded, caption);
+}
+
+void exportGrid(QWidget *parent, ProgressDialog *progress, const ListGrid &grid, const QString &title,
+                const QList<int> &columns)
+{
+    const std::optional<QString> path
+        = askExportPath(parent, u"Exportovat do souboru"_s, u"Textový soubor (*.txt)|*.txt"_s);
+    if (!path)
+        return;
+    ProgressNote note(progress, u"Exportuji data"_s);
+    writeExportFile(parent, *path, grid.exportContent(title, columns));
+    note.setPosition(100);
 }
 
 } // namespace Talirex

@@ -5,6 +5,8 @@
 #include "core/records/materialcode.h"
 #include "core/records/recordsread.h"
 
+#include <QList>
+#include <QMessageBox>
 #include <QString>
 
 class QWidget;
@@ -14,6 +16,7 @@ class QWidget;
 
 namespace Talirex {
 
+class ListGrid;
 class ProgressDialog;
 
 // What the recipe editor gives back: the item's price as it stands after
@@ -73,5 +76,19 @@ void reportListReadProblem(QWidget *parent, const QString &problem);
 bool confirmOverwriteOfShortList(QWidget *parent, const QString &problem, const QString &caption);
 // "Nebylo možné zapsat data" with the reason.
 void reportWriteFailure(QWidget *parent, const QString &path, const FileWriteResult &result);
+
+// The steps both lists of the editor share:
+// F3 "Obnovit data ze souboru?"; true to load again.
+bool confirmReload(QWidget *parent);
+// "Chcete je seřadit?" before a save: Yes, No or Cancel.
+QMessageBox::StandardButton askSortBeforeSave(QWidget *parent);
+// Before a checked list is written over its file: the questions about a
+// list that was not read whole and about a file changed since it was
+// loaded. True to go on.
+bool confirmSaveOver(QWidget *parent, const QString &path, const FileFingerprint &loaded,
+                     const std::optional<QString> &loadProblem);
+// "Exportovat do souboru": the grid's columns to a text file the user picks.
+void exportGrid(QWidget *parent, ProgressDialog *progress, const ListGrid &grid, const QString &title,
+                const QList<int> &columns);
 
 } // namespace Talirex

@@ -6,7 +6,6 @@
 #include "core/text/numbertext.h"
 #include "core/text/programversion.h"
 #include "core/text/textroutines.h"
-#include "ui/exportfile.h"
 #include "ui/messagebox.h"
 
 #include <QLabel>
@@ -145,17 +144,13 @@ void MaterialEditor::loadList()
 
 void MaterialEditor::reload()
 {
-    if (showMessage(this, u"Obnovit data ze souboru?"_s, u"Editace norem"_s, MessageIcon::Question,
-                    QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes)
+    if (confirmReload(this))
         loadList();
 }
 
 MaterialEditor::SaveOutcome MaterialEditor::save()
 {
-    const QMessageBox::StandardButton sort = showMessage(
-        this, u"Před uložením je dobré data seřadit dle kódů\r\nChcete je seřadit?"_s, u"Editace - uložení"_s,
-        MessageIcon::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const QMessageBox::StandardButton sort = askSortBeforeSave(this);
     if (sort == QMessageBox::Cancel)
         return SaveOutcome::Cancelled;
     if (sort == QMessageBox::Yes)
@@ -173,9 +168,7 @@ MaterialEditor::SaveOutcome MaterialEditor::save()
         for (const QStringList &row : rows)
             materials.append(materialFromRow(row, m_vat, m_useVat));
     }
-    if (m_loadProblem && !confirmOverwriteOfShortList(this, *m_loadProblem, u"Editace - uložení"_s))
-        return SaveOutcome::NotSaved;
-    if (!confirmOverwriteIfChanged(this, materialsPath(), m_loaded, u"Editace - uložení"_s))
+    if (!confirmSaveOver(this, materialsPath(), m_loaded, m_loadProblem))
         return SaveOutcome::NotSaved;
     ProgressNote note(m_progress, u"Ukládám soubor surovin"_s);
     const FileWriteResult result = saveMaterials(materialsPath(), materials);
@@ -190,18 +183,12 @@ MaterialEditor::SaveOutcome MaterialEditor::save()
 
 void MaterialEditor::exportList()
 {
-    const std::optional<QString> path
-        = askExportPath(this, u"Exportovat do souboru"_s, u"Textový soubor (*.txt)|*.txt"_s);
-    if (!path)
-        return;
-    ProgressNote note(m_progress, u"Exportuji data"_s);
     QList<int> columns{MaterialColumn::Code, MaterialColumn::Name, MaterialColumn::Unit,
                        MaterialColumn::Price};
     if (m_useVat)
         columns.append(MaterialColumn::Vat);
     columns.append(MaterialColumn::Composite);
-    writeExportFile(this, *path, m_grid->exportContent(u"Seznam surovin"_s, columns));
-    note.setPosition(100);
+    exportGrid(this, m_progress, *m_grid, u"Seznam surovin"_s, columns);
 }
 
 void MaterialEditor::reject()
