@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +70,8 @@ void SalesTotals::addItem(const ItemRecord &item)
 
 void SalesTotals::accountEnd(QByteArrayView bytes)
 {
+    m_accountTableBits = 0;
+    std::memcpy(&m_accountTableBits, bytes.data(), TableName::Size);
     resetGroupShares();
     for (qsizetype at = AccountHeader::Size; at + ItemRecord::Size <= bytes.size(); at += ItemRecord::Size)
         addItem(ItemRecord::fromBytes(bytes.sliced(at, ItemRecord::Size)));
@@ -78,18 +81,20 @@ void SalesTotals::accountEnd(QByteArrayView bytes)
     for (int i = 0; i < m_groupsTouchedCount; ++i) {
         const double share = m_groupShare[touched[i]];
         if (share > 0)
-            m_tables.at(tableIndexOf(bytes, touched[i])).money += share;
+            m_tables.at(tableIndexOf(touched[i])).money += share;
     }
 }
 
-qsizetype SalesTotals::tableIndexOf(QByteArrayView accountBytes, int group)
+qsizetype SalesTotals::tableIndexOf(int group)
 {
-    const quint64 bits = tableNameKey(accountBytes) | quint64(group) << 40;
+    const quint64 bits = m_accountTableBits | quint64(group) << 40;
     Recent &recent = m_recentTables[(bits * 0x9E3779B97F4A7C15u) >> 56];
     if (recent.bits != bits) {
         const qsizetype index = m_tables.indexOf(bits, [&] {
+            char nameBytes[TableName::Size];
+            std::memcpy(nameBytes, &m_accountTableBits, TableName::Size);
             const QString tableName
-                = TableName::fromRecordBytes(accountBytes.first(TableName::Size)).padded();
+                = TableName::fromRecordBytes(QByteArrayView(nameBytes, TableName::Size)).padded();
             return TableTotal{tableKey(tableName, group), tableName, quint8(group), {}};
         });
         recent = {bits, index};

@@ -117,7 +117,7 @@ public:
 private:
     void addItem(const ItemRecord &item);
     qsizetype codeIndexOf(quint16 code, float price);
-    qsizetype tableIndexOf(QByteArrayView accountBytes, int group);
+    qsizetype tableIndexOf(int group);
     void resetGroupShares();
 
     const MenuGroups &m_groups;
@@ -133,6 +133,7 @@ private:
     std::array<Recent, 1024> m_recentCodes{};
     std::array<Recent, 256> m_recentTables{};
 
+    quint64 m_accountTableBits = 0; // the five name bytes of the account
     std::array<double, 256> m_groupShare{};
     std::array<quint8, 256> m_groupsTouched{}; // the groups of this account's lines
     int m_groupsTouchedCount = 0;

@@ -13,6 +13,17 @@ using namespace Qt::StringLiterals;
 
 namespace Talirex {
 
+namespace {
+
+quint64 nameBits(QByteArrayView nameBytes)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, nameBytes.data(), size_t(std::min<qsizetype>(nameBytes.size(), TableName::Size)));
+    return bits;
+}
+
+} // namespace
+
 TableExtracts::TableExtracts(QString folder, qsizetype maxInMemory)
     : m_folder(std::move(folder)),
       m_maxChunks(std::max<qsizetype>(1, maxInMemory / ChunkSize))
@@ -39,7 +50,7 @@ void TableExtracts::clear()
 
 std::optional<QByteArray> TableExtracts::bytesOf(const QString &tableName) const
 {
-    const Extract *extract = m_byName.value(tableNameKey(toCp1250(TableName(tableName).padded())));
+    const Extract *extract = m_byName.value(nameBits(toCp1250(TableName(tableName).padded())));
     if (!extract || extract->path.isEmpty() || extract->lost)
         return std::nullopt;
     QByteArray bytes;
@@ -65,7 +76,7 @@ void TableExtracts::accountEnd(QByteArrayView bytes)
 
 TableExtracts::Extract &TableExtracts::extractOf(QByteArrayView nameBytes)
 {
-    const quint64 bits = tableNameKey(nameBytes);
+    const quint64 bits = nameBits(nameBytes);
     Recent &recent = m_recent[(bits * 0x9E3779B97F4A7C15u) >> 56];
     if (recent.bits == bits)
         return *recent.extract;

@@ -3,9 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace Talirex {
 
@@ -44,15 +42,6 @@ private:
 // Windows-1250 holds. Any other would be "?" in the account header, so two
 // such tables would merge in the journal and in the takings by table.
 bool isTableNameCharacter(QChar c);
-
-// The five name bytes at the start of a record as one number, a key for
-// finding a table's row or extract without decoding its name.
-inline quint64 tableNameKey(QByteArrayView recordBytes)
-{
-    quint64 key = 0;
-    std::memcpy(&key, recordBytes.data(), size_t(std::min<qsizetype>(recordBytes.size(), TableName::Size)));
-    return key;
-}
 
 // The name as a field of a record: five Windows-1250 bytes.
 void tableNameField(FieldReader &reader, TableName &name);
